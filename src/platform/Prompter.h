@@ -1,0 +1,31 @@
+// The one seam through which the program speaks to the teacher: messages, questions,
+// beeps, status texts and file choices. The desktop program answers with real dialogs,
+// tests with a scripted fake that records every text a teacher would have seen.
+#pragma once
+
+#include <QString>
+
+class Prompter
+{
+public:
+    enum class Buttons { Ok, YesNo, YesAbort, OkCancel };
+    enum class Answer { Ok, Cancel, Yes, No, Abort };
+
+    virtual ~Prompter() = default;
+
+    // An information box with an OK button.
+    virtual void message(const QString &text) = 0;
+    // A warning box with the given buttons; returns the button pressed.
+    virtual Answer ask(const QString &text, Buttons buttons) = 0;
+    // The system beep of a refused edit.
+    virtual void beep() = 0;
+    // A passing progress text (a status bar or a printing notice); may be ignored.
+    virtual void status(const QString &text) { (void)text; }
+
+    // File and folder choices; an empty result means the teacher cancelled.
+    virtual QString chooseOpenFile(const QString &caption, const QString &folder,
+                                   const QString &filter) = 0;
+    virtual QString chooseSaveFile(const QString &caption, const QString &folder,
+                                   const QString &filter) = 0;
+    virtual QString chooseFolder(const QString &caption, const QString &folder) = 0;
+};
