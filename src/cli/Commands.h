@@ -1,0 +1,10 @@
+// The commands of karuten-cli. Each takes the arguments after its name and returns
+// the process exit status (0 success, 1 failure with a one-line reason on stderr).
+#pragma once
+
+#include <QStringList>
+
+int runInit(const QStringList &args);
+int runDump(const QStringList &args);
+int runStats(const QStringList &args);
+int runPrint(const QStringList &args);
