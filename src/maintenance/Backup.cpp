@@ -1,0 +1,270 @@
+#include "maintenance/Backup.h"
+
+#include "app/Helpers.h"
+#include "app/Session.h"
+#include "platform/AtomicFile.h"
+#include "platform/Prompter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QTemporaryDir>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QString withoutSlash(const QString &path)
+{
+    QString out = path;
+    while (out.size() > 1 && (out.endsWith(QLatin1Char('/')) || out.endsWith(QLatin1Char('\\'))))
+        out.chop(1);
+    return out;
+}
+
+QString yearFolderName(const Session &session)
+{
+    return QString::number(session.EditYear) + u"年"_s;
+}
+
+QString generationName(int generation)
+{
+    return ZeroPad(QLatin1Char('0'), QString::number(generation), 2);
+}
+
+QString scoreFileOf(const QString &yearFolder, int year, int grade)
+{
+    return WithSlash(yearFolder) + QString::number(grade) + u"年/"_s +
+           QString::number(year - grade + 1) + u")"_s + QString::number(grade) + u"_素点.dat"_s;
+}
+
+bool isInside(const QString &inner, const QString &outer)
+{
+    const QString in = QDir::cleanPath(QFileInfo(inner).absoluteFilePath());
+    const QString out = QDir::cleanPath(QFileInfo(outer).absoluteFilePath());
+    return in == out || in.startsWith(out + QLatin1Char('/'));
+}
+
+// Streams through a save file, so a copy cut short never replaces a good file, then
+// gives the copy the source's date: later copies compare dates to skip unchanged files.
+bool copyFileKeepingDate(const QString &source, const QString &destination)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    const QDateTime modified = in.fileTime(QFileDevice::FileModificationTime);
+    const bool written = atomicfile::write(destination, [&in](QIODevice &out) {
+        QByteArray buffer(64 * 1024, Qt::Uninitialized);
+        for (;;) {
+            const qint64 n = in.read(buffer.data(), buffer.size());
+            if (n < 0)
+                return false;
+            if (n == 0)
+                return true;
+            if (out.write(buffer.constData(), n) != n)
+                return false;
+        }
+    });
+    if (!written)
+        return false;
+    QFile out(destination);
+    return out.open(QIODevice::Append) &&
+           out.setFileTime(modified, QFileDevice::FileModificationTime);
+}
+
+// `prompter` may be null: the restore reports one result of its own instead.
+bool copyTree(const QString &source, const QString &destination, Prompter *prompter)
+{
+    const QString from = WithSlash(source);
+    const QString to = WithSlash(destination);
+    // A backup folder chosen inside the folder being copied would copy itself forever.
+    if (isInside(to, from))
+        return false;
+    if (!QFileInfo(to).isDir() && !QDir().mkpath(to)) {
+        if (prompter)
+            prompter->message(u"\""_s + QDir::toNativeSeparators(to) + u"\""_s +
+                              u" のディレクトリを作成できませんでした"_s);
+        return false;
+    }
+    bool ok = true;
+    const QDir dir(from);
+    // Links are not followed: a link back up the tree would never end.
+    const auto entries = dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden |
+                                           QDir::System | QDir::NoSymLinks);
+    for (const QFileInfo &entry : entries) {
+        const QString target = to + entry.fileName();
+        if (entry.isDir()) {
+            ok = copyTree(entry.absoluteFilePath(), target, prompter) && ok;
+            continue;
+        }
+        const QFileInfo existing(target);
+        if (existing.exists() && existing.lastModified() == entry.lastModified())
+            continue;
+        ok = copyFileKeepingDate(entry.absoluteFilePath(), target) && ok;
+    }
+    return ok;
+}
+
+int countFilesInBoth(const QString &source, const QString &destination)
+{
+    int count = 0;
+    const auto entries = QDir(source).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot |
+                                                    QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QFileInfo &entry : entries) {
+        const QString other = WithSlash(destination) + entry.fileName();
+        if (entry.isDir())
+            count += countFilesInBoth(entry.absoluteFilePath(), other);
+        else if (QFileInfo::exists(other))
+            ++count;
+    }
+    return count;
+}
+
+} // namespace
+
+QString BackupRoot(const Session &session)
+{
+    return WithSlash(session.BackPath) + u"カルテンBackUp/"_s;
+}
+
+QString GenerationYearFolder(const Session &session, int generation)
+{
+    return BackupRoot(session) + generationName(generation) + QLatin1Char('/') +
+           yearFolderName(session) + QLatin1Char('/');
+}
+
+bool EnsureBackupTree(Session &session, Prompter &prompter)
+{
+    const QString root = withoutSlash(BackupRoot(session));
+    if (!QFileInfo(root).isDir() && !QDir().mkpath(root)) {
+        prompter.message(u"『"_s + QDir::toNativeSeparators(root) +
+                         u"』が作成できませんでした。"_s);
+        return false;
+    }
+    bool complete = true;
+    for (int i = 1; i <= backup::Generations; ++i) {
+        const QString folder = WithSlash(root) + generationName(i);
+        if (!QFileInfo(folder).isDir() && !QDir().mkdir(folder)) {
+            prompter.message(u"『"_s + QDir::toNativeSeparators(folder) +
+                             u"』が作成できませんでした。"_s);
+            complete = false;
+            break;
+        }
+    }
+    const QString seed = GenerationYearFolder(session, 1);
+    const QString year = WithSlash(session.DataPath) + yearFolderName(session);
+    if (complete && !QFileInfo::exists(seed) && QFileInfo(year).isDir())
+        copyTree(year, seed, &prompter);
+    return complete;
+}
+
+bool CopyTree(const QString &source, const QString &destination, Prompter &prompter)
+{
+    return copyTree(source, destination, &prompter);
+}
+
+bool DeleteTree(const QString &folder)
+{
+    QDir dir(folder);
+    return !dir.exists() || dir.removeRecursively();
+}
+
+void RotateBackups(Session &session, Prompter &prompter)
+{
+    const QString year = WithSlash(session.DataPath) + yearFolderName(session);
+    const auto sourceOf = [&](int g) {
+        return withoutSlash(g == 1 ? year : GenerationYearFolder(session, g - 1));
+    };
+    for (int g = backup::Generations; g >= 1; --g) {
+        const QString source = sourceOf(g);
+        const QString destination = withoutSlash(GenerationYearFolder(session, g));
+        if (!QFileInfo(source).isDir())
+            continue;
+        if (QFileInfo::exists(destination))
+            DeleteTree(destination);
+        // A generation that the next step refills only moves down one place: a rename
+        // keeps its dates and needs no room on the disk. One that stays (the folder
+        // before it is empty) is copied, and so is the data folder itself.
+        if (g > 1 && QFileInfo(sourceOf(g - 1)).isDir() && QDir().rename(source, destination))
+            continue;
+        copyTree(source, destination, &prompter);
+    }
+}
+
+QList<BackupGeneration> ListBackupGenerations(const Session &session)
+{
+    QList<BackupGeneration> rows;
+    for (int i = 1; i <= backup::Generations; ++i) {
+        const QString folder = GenerationYearFolder(session, i);
+        if (!QFileInfo(folder).isDir())
+            continue;
+        BackupGeneration row;
+        row.number = i;
+        for (int g = 1; g <= backup::Grades; ++g) {
+            const QFileInfo file(scoreFileOf(folder, session.EditYear, g));
+            if (file.isFile())
+                row.scoreFileTime[static_cast<size_t>(g)] = file.lastModified();
+        }
+        rows.append(row);
+    }
+    return rows;
+}
+
+QString BackupDateText(const QDateTime &time)
+{
+    if (!time.isValid())
+        return QString();
+    const QLocale locale = QLocale::system();
+    return locale.toString(time.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+           locale.toString(time.time(), QLocale::LongFormat);
+}
+
+RestoreResult RestoreGeneration(Session &session, Prompter &prompter, int generation)
+{
+    const QString failed = QStringLiteral("ファイルのリストアに失敗しました。");
+    const QString source = withoutSlash(GenerationYearFolder(session, generation));
+    const QString target = WithSlash(session.DataPath) + yearFolderName(session);
+    if (generation < 1 || generation > backup::Generations || !QFileInfo(source).isDir()) {
+        prompter.message(failed);
+        return RestoreResult::Failed;
+    }
+
+    const bool targetExists = QFileInfo(target).isDir();
+    const int replaced = targetExists ? countFilesInBoth(source, target) : 0;
+    if (replaced > 0) {
+        const QString question = u"現在のデータの "_s + QString::number(replaced) +
+                                 u" 個のファイルを、"_s + generationName(generation) +
+                                 u" 世代のバックアップで置き換えます。\n\n"
+                                 u"置き換えてもかまいませんか？"_s;
+        if (prompter.ask(question, Prompter::Buttons::OkCancel) != Prompter::Answer::Ok)
+            return RestoreResult::Cancelled;
+    }
+
+    // The merged year is built beside the data folder's year and swapped in by two
+    // renames; until the swap the teacher's data is not touched at all.
+    if (!QDir().mkpath(session.DataPath)) {
+        prompter.message(failed);
+        return RestoreResult::Failed;
+    }
+    QTemporaryDir work(WithSlash(session.DataPath) + QStringLiteral(".restore-XXXXXX"));
+    const QString staged = work.filePath(yearFolderName(session));
+    const QString previous = work.filePath(QStringLiteral("previous"));
+    bool ok = work.isValid();
+    if (ok && targetExists)
+        ok = copyTree(target, staged, nullptr);
+    if (ok)
+        ok = copyTree(source, staged, nullptr);
+    if (ok && targetExists)
+        ok = QDir().rename(target, previous);
+    if (ok && !QDir().rename(staged, target)) {
+        if (targetExists)
+            QDir().rename(previous, target);
+        ok = false;
+    }
+    if (!ok) {
+        prompter.message(failed);
+        return RestoreResult::Failed;
+    }
+    return RestoreResult::Restored;
+}

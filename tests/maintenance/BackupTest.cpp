@@ -1,0 +1,285 @@
+// The backup ring of the current year: folder tree, copy rules, exit rotation, restore.
+#include "maintenance/Backup.h"
+
+#include "app/Session.h"
+#include "platform/ScriptedPrompter.h"
+#include "support/Printers.h"
+#include "support/TempDir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QDateTime OldTime(QDate(2007, 4, 10), QTime(8, 30, 0));
+
+void setTime(const QString &path, const QDateTime &time)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    ASSERT_TRUE(f.setFileTime(time, QFileDevice::FileModificationTime));
+}
+
+QDateTime timeOf(const QString &path)
+{
+    return QFileInfo(path).lastModified();
+}
+
+QString gen(int n, const QString &rest = QString())
+{
+    return QStringLiteral("back/カルテンBackUp/") + QString::asprintf("%02d", n) +
+           QStringLiteral("/2007年/") + rest;
+}
+
+class BackupTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        session.EditYear = 2007;
+        session.DataPath = tmp.path(QStringLiteral("data/"));
+        session.BackPath = tmp.path(QStringLiteral("back/"));
+    }
+
+    void writeYear(const QByteArray &marker)
+    {
+        tmp.write(QStringLiteral("data/2007年/class.dat"), "[Class]\r\n");
+        tmp.write(QStringLiteral("data/2007年/1年/2007)1_素点.dat"), marker);
+        tmp.write(QStringLiteral("data/2007年/3年/2005)3_素点.dat"), marker);
+    }
+
+    TempDir tmp;
+    Session session;
+    ScriptedPrompter prompter;
+};
+
+TEST_F(BackupTest, TreeIsCreatedAndGenerationOneSeededWithTheYear)
+{
+    writeYear("scores");
+    setTime(tmp.path(QStringLiteral("data/2007年/1年/2007)1_素点.dat")), OldTime);
+
+    EXPECT_TRUE(EnsureBackupTree(session, prompter));
+
+    for (int i = 1; i <= 30; ++i)
+        EXPECT_TRUE(QFileInfo(tmp.path(gen(i)).chopped(7)).isDir()) << i;
+    EXPECT_EQ(tmp.read(gen(1, QStringLiteral("1年/2007)1_素点.dat"))), QByteArray("scores"));
+    EXPECT_EQ(timeOf(tmp.path(gen(1, QStringLiteral("1年/2007)1_素点.dat")))), OldTime);
+    EXPECT_FALSE(tmp.exists(gen(2)));
+    EXPECT_TRUE(prompter.shown.isEmpty()) << prompter.transcript().toStdString();
+}
+
+TEST_F(BackupTest, SeedLeavesAnExistingGenerationOneAlone)
+{
+    writeYear("new");
+    tmp.write(gen(1, QStringLiteral("1年/2007)1_素点.dat")), "old");
+    EXPECT_TRUE(EnsureBackupTree(session, prompter));
+    EXPECT_EQ(tmp.read(gen(1, QStringLiteral("1年/2007)1_素点.dat"))), QByteArray("old"));
+}
+
+TEST_F(BackupTest, TreeThatCannotBeCreatedIsReported)
+{
+    tmp.write(QStringLiteral("back"), "a file where the folder should be");
+    EXPECT_FALSE(EnsureBackupTree(session, prompter));
+    ASSERT_EQ(prompter.messages.size(), 1);
+    EXPECT_EQ(prompter.messages[0],
+              u"『"_s + QDir::toNativeSeparators(tmp.path(QStringLiteral("back/カルテンBackUp"))) +
+                  u"』が作成できませんでした。"_s);
+}
+
+TEST_F(BackupTest, NoYearChosenSeedsNothing)
+{
+    session.EditYear = -1;
+    EXPECT_TRUE(EnsureBackupTree(session, prompter));
+    EXPECT_TRUE(QDir(tmp.path(QStringLiteral("back/カルテンBackUp/01")))
+                    .entryList(QDir::NoDotAndDotDot | QDir::AllEntries)
+                    .isEmpty());
+}
+
+TEST_F(BackupTest, CopyTreeCopiesMissingAndRedatedFilesOnly)
+{
+    tmp.write(QStringLiteral("src/same.dat"), "source");
+    tmp.write(QStringLiteral("src/changed.dat"), "source");
+    tmp.write(QStringLiteral("src/sub/new.dat"), "source");
+    setTime(tmp.path(QStringLiteral("src/same.dat")), OldTime);
+    setTime(tmp.path(QStringLiteral("src/changed.dat")), OldTime);
+    setTime(tmp.path(QStringLiteral("src/sub/new.dat")), OldTime);
+    // Same date: taken as the same file even though the bytes differ.
+    tmp.write(QStringLiteral("dst/same.dat"), "destination");
+    setTime(tmp.path(QStringLiteral("dst/same.dat")), OldTime);
+    tmp.write(QStringLiteral("dst/changed.dat"), "destination");
+    tmp.write(QStringLiteral("dst/extra.dat"), "kept");
+
+    EXPECT_TRUE(
+        CopyTree(tmp.path(QStringLiteral("src")), tmp.path(QStringLiteral("dst")), prompter));
+
+    EXPECT_EQ(tmp.read(QStringLiteral("dst/same.dat")), QByteArray("destination"));
+    EXPECT_EQ(tmp.read(QStringLiteral("dst/changed.dat")), QByteArray("source"));
+    EXPECT_EQ(tmp.read(QStringLiteral("dst/sub/new.dat")), QByteArray("source"));
+    EXPECT_EQ(tmp.read(QStringLiteral("dst/extra.dat")), QByteArray("kept"));
+    EXPECT_EQ(timeOf(tmp.path(QStringLiteral("dst/changed.dat"))), OldTime);
+    EXPECT_EQ(timeOf(tmp.path(QStringLiteral("dst/sub/new.dat"))), OldTime);
+}
+
+TEST_F(BackupTest, CopyTreeReportsAFolderItCannotCreate)
+{
+    tmp.write(QStringLiteral("src/a.dat"), "a");
+    tmp.write(QStringLiteral("blocked"), "file");
+    const QString destination = tmp.path(QStringLiteral("blocked/inner"));
+    EXPECT_FALSE(CopyTree(tmp.path(QStringLiteral("src")), destination, prompter));
+    ASSERT_EQ(prompter.messages.size(), 1);
+    EXPECT_EQ(prompter.messages[0], u"\""_s + QDir::toNativeSeparators(destination + u"/"_s) +
+                                        u"\" のディレクトリを作成できませんでした"_s);
+}
+
+TEST_F(BackupTest, CopyTreeRefusesToCopyAFolderIntoItself)
+{
+    tmp.write(QStringLiteral("src/a.dat"), "a");
+    EXPECT_FALSE(
+        CopyTree(tmp.path(QStringLiteral("src")), tmp.path(QStringLiteral("src/inner")), prompter));
+    EXPECT_FALSE(tmp.exists(QStringLiteral("src/inner")));
+}
+
+TEST_F(BackupTest, DeleteTreeRemovesEverything)
+{
+    tmp.write(QStringLiteral("gone/a/b/c.dat"), "x");
+    tmp.write(QStringLiteral("gone/.hidden"), "x");
+    EXPECT_TRUE(DeleteTree(tmp.path(QStringLiteral("gone"))));
+    EXPECT_FALSE(tmp.exists(QStringLiteral("gone")));
+}
+
+TEST_F(BackupTest, RotationShiftsEveryGenerationAndDropsTheOldest)
+{
+    ASSERT_TRUE(EnsureBackupTree(session, prompter));
+    for (int i = 1; i <= 30; ++i)
+        tmp.write(gen(i, QStringLiteral("mark")), QByteArray::number(i));
+    tmp.write(QStringLiteral("back/カルテンBackUp/05/2006年/mark"), "other year");
+    writeYear("now");
+    tmp.write(QStringLiteral("data/2007年/mark"), "data");
+
+    RotateBackups(session, prompter);
+
+    EXPECT_EQ(tmp.read(gen(1, QStringLiteral("mark"))), QByteArray("data"));
+    EXPECT_EQ(tmp.read(gen(1, QStringLiteral("1年/2007)1_素点.dat"))), QByteArray("now"));
+    for (int i = 2; i <= 30; ++i)
+        EXPECT_EQ(tmp.read(gen(i, QStringLiteral("mark"))), QByteArray::number(i - 1)) << i;
+    EXPECT_EQ(tmp.read(QStringLiteral("back/カルテンBackUp/05/2006年/mark")),
+              QByteArray("other year"));
+    EXPECT_TRUE(tmp.exists(QStringLiteral("data/2007年/mark")));
+}
+
+TEST_F(BackupTest, RotationReplacesAGenerationWholeAndKeepsGaps)
+{
+    ASSERT_TRUE(EnsureBackupTree(session, prompter));
+    tmp.write(gen(1, QStringLiteral("only-in-01")), "x");
+    tmp.write(gen(2, QStringLiteral("only-in-02")), "x");
+    tmp.write(gen(4, QStringLiteral("mark")), "4");
+    writeYear("now");
+
+    RotateBackups(session, prompter);
+
+    EXPECT_TRUE(tmp.exists(gen(2, QStringLiteral("only-in-01"))));
+    EXPECT_FALSE(tmp.exists(gen(2, QStringLiteral("only-in-02"))));
+    EXPECT_FALSE(tmp.exists(gen(1, QStringLiteral("only-in-01"))));
+    EXPECT_TRUE(tmp.exists(gen(3, QStringLiteral("only-in-02"))));
+    // Generation 03 was empty, so 04 had nothing to receive and keeps its copy.
+    EXPECT_EQ(tmp.read(gen(4, QStringLiteral("mark"))), QByteArray("4"));
+    EXPECT_EQ(tmp.read(gen(5, QStringLiteral("mark"))), QByteArray("4"));
+}
+
+TEST_F(BackupTest, GenerationsListTheScoreFileDatesOfEachGrade)
+{
+    tmp.write(gen(1, QStringLiteral("1年/2007)1_素点.dat")), "1");
+    tmp.write(gen(1, QStringLiteral("3年/2005)3_素点.dat")), "3");
+    tmp.write(gen(3, QStringLiteral("2年/2006)2_素点.dat")), "2");
+    setTime(tmp.path(gen(1, QStringLiteral("1年/2007)1_素点.dat"))), OldTime);
+
+    const auto rows = ListBackupGenerations(session);
+
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].number, 1);
+    EXPECT_EQ(rows[0].scoreFileTime[1], OldTime);
+    EXPECT_FALSE(rows[0].scoreFileTime[2].isValid());
+    EXPECT_TRUE(rows[0].scoreFileTime[3].isValid());
+    EXPECT_EQ(rows[1].number, 3);
+    EXPECT_TRUE(rows[1].scoreFileTime[2].isValid());
+    EXPECT_TRUE(BackupDateText(QDateTime()).isEmpty());
+    EXPECT_TRUE(BackupDateText(OldTime).contains(QStringLiteral("30")));
+}
+
+TEST_F(BackupTest, RestoreMergesTheGenerationAfterAskingAndKeepsOtherFiles)
+{
+    writeYear("current");
+    tmp.write(QStringLiteral("data/2007年/1年/print.dat"), "only in data");
+    tmp.write(gen(2, QStringLiteral("1年/2007)1_素点.dat")), "backup");
+    tmp.write(gen(2, QStringLiteral("2年/2006)2_素点.dat")), "backup 2");
+    setTime(tmp.path(gen(2, QStringLiteral("1年/2007)1_素点.dat"))), OldTime);
+    prompter.answers.enqueue(Prompter::Answer::Ok);
+
+    EXPECT_EQ(RestoreGeneration(session, prompter, 2), RestoreResult::Restored);
+
+    EXPECT_EQ(prompter.questions,
+              QStringList{QStringLiteral("現在のデータの 1 個のファイルを、02 世代のバックアップで"
+                                         "置き換えます。\n\n置き換えてもかまいませんか？")});
+    EXPECT_TRUE(prompter.messages.isEmpty());
+    EXPECT_EQ(tmp.read(QStringLiteral("data/2007年/1年/2007)1_素点.dat")), QByteArray("backup"));
+    EXPECT_EQ(timeOf(tmp.path(QStringLiteral("data/2007年/1年/2007)1_素点.dat"))), OldTime);
+    EXPECT_EQ(tmp.read(QStringLiteral("data/2007年/2年/2006)2_素点.dat")), QByteArray("backup 2"));
+    EXPECT_EQ(tmp.read(QStringLiteral("data/2007年/1年/print.dat")), QByteArray("only in data"));
+    EXPECT_EQ(tmp.read(QStringLiteral("data/2007年/3年/2005)3_素点.dat")), QByteArray("current"));
+    // Nothing of the work folder is left beside the year.
+    EXPECT_EQ(QDir(tmp.path(QStringLiteral("data")))
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("2007年")});
+}
+
+TEST_F(BackupTest, RestoreCancelledChangesNothing)
+{
+    writeYear("current");
+    tmp.write(gen(1, QStringLiteral("1年/2007)1_素点.dat")), "backup");
+    prompter.answers.enqueue(Prompter::Answer::Cancel);
+    EXPECT_EQ(RestoreGeneration(session, prompter, 1), RestoreResult::Cancelled);
+    EXPECT_EQ(tmp.read(QStringLiteral("data/2007年/1年/2007)1_素点.dat")), QByteArray("current"));
+    EXPECT_TRUE(prompter.messages.isEmpty());
+}
+
+TEST_F(BackupTest, RestoreIntoAnEmptyDataFolderAsksNothing)
+{
+    tmp.write(gen(1, QStringLiteral("class.dat")), "backup");
+    EXPECT_EQ(RestoreGeneration(session, prompter, 1), RestoreResult::Restored);
+    EXPECT_TRUE(prompter.shown.isEmpty());
+    EXPECT_EQ(tmp.read(QStringLiteral("data/2007年/class.dat")), QByteArray("backup"));
+}
+
+TEST_F(BackupTest, RestoreThatFailsHalfWayLeavesTheYearAsItWas)
+{
+    writeYear("current");
+    // The backup holds a file where the data folder has a folder: that file cannot
+    // be copied, after the other files of the backup already were.
+    tmp.write(QStringLiteral("data/2007年/2年/clash/keep.dat"), "current");
+    tmp.write(gen(1, QStringLiteral("1年/2007)1_素点.dat")), "backup");
+    tmp.write(gen(1, QStringLiteral("2年/clash")), "backup");
+    setTime(tmp.path(gen(1, QStringLiteral("2年/clash"))), OldTime);
+    prompter.answers.enqueue(Prompter::Answer::Ok);
+
+    EXPECT_EQ(RestoreGeneration(session, prompter, 1), RestoreResult::Failed);
+
+    EXPECT_EQ(prompter.messages, QStringList{QStringLiteral("ファイルのリストアに失敗しました。")});
+    EXPECT_EQ(tmp.read(QStringLiteral("data/2007年/1年/2007)1_素点.dat")), QByteArray("current"));
+    EXPECT_EQ(tmp.read(QStringLiteral("data/2007年/2年/clash/keep.dat")), QByteArray("current"));
+    EXPECT_EQ(QDir(tmp.path(QStringLiteral("data")))
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("2007年")});
+}
+
+TEST_F(BackupTest, RestoreOfAMissingGenerationFailsWithOneMessage)
+{
+    writeYear("current");
+    EXPECT_EQ(RestoreGeneration(session, prompter, 7), RestoreResult::Failed);
+    EXPECT_EQ(prompter.shown, QStringList{QStringLiteral("ファイルのリストアに失敗しました。")});
+}
+
+} // namespace
