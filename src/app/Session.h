@@ -61,6 +61,9 @@ struct Session
     std::int32_t LoginAttempts = 0;
     std::int32_t FileCode = -1;
     bool ScoreAccess = false;
+    // The score file whose contents Students holds (read or created last); a write goes
+    // only there, so a failed open never lets another grade's sheet replace a file.
+    QString SheetFile;
 
     // The working score sheet and its snapshot as loaded; index 1 is the first slot
     // of class 1, index 0 is unused.
