@@ -1,0 +1,96 @@
+#include "cli/GradeSession.h"
+#include "app/Helpers.h"
+#include "app/Passwords.h"
+#include "app/Session.h"
+#include "app/YearFiles.h"
+#include "cli/Options.h"
+#include "platform/ScriptedPrompter.h"
+#include "scores/ScoreFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+// The program's own messages, on one line for standard error.
+QString lastMessage(const ScriptedPrompter &prompter, const QString &fallback)
+{
+    if (prompter.messages.isEmpty())
+        return fallback;
+    QString text = prompter.messages.last();
+    return text.replace(QLatin1Char('\n'), QLatin1Char(' ')).simplified();
+}
+
+} // namespace
+
+bool LoadGradeConfig(Options &options, Session &session, ScriptedPrompter &prompter, QString &error)
+{
+    const QString data = options.required(QStringLiteral("data"));
+    const auto year = options.integer(QStringLiteral("year"), 1, 9999);
+    const auto grade = options.integer(QStringLiteral("grade"), 1, 3);
+    if (!options.ok()) {
+        error = options.error();
+        return false;
+    }
+    if (!QFileInfo(data).isDir()) {
+        error = QStringLiteral("no data folder: %1").arg(data);
+        return false;
+    }
+    session.DataPath = WithSlash(QDir(data).absolutePath());
+    session.EditYear = *year;
+    session.EditGrade = static_cast<std::uint8_t>(*grade);
+    if (!ReadClassData(session, prompter, *year)) {
+        error = lastMessage(prompter, QStringLiteral("cannot read class.dat"));
+        return false;
+    }
+    if (!ReadSheetData(session, prompter)) {
+        error = lastMessage(prompter, QStringLiteral("cannot read sheet.dat"));
+        return false;
+    }
+    BuildScorePath(session);
+    return true;
+}
+
+bool LoginWithPassword(Session &session, const QString &password, QString &error)
+{
+    session.LoginSlot = -1;
+    session.LoginAltCode = 0;
+    if (password == QStringView(SupervisorPassword)) {
+        session.LoginCode = SupervisorCode;
+        return true;
+    }
+    if (password == QStringView(GuestPassword)) {
+        session.LoginCode = GuestCode;
+        return true;
+    }
+    const auto code = PasswordCode(password);
+    const auto altCode = AltPasswordCode(password);
+    if (!code || !altCode) {
+        error =
+            QStringLiteral("the password cannot be used (empty, too long or not code page 932)");
+        return false;
+    }
+    session.LoginCode = *code;
+    session.LoginAltCode = *altCode;
+    return true;
+}
+
+bool OpenGradeForScoreWork(Options &options, Session &session, ScriptedPrompter &prompter,
+                           QString &error)
+{
+    const QString password = options.required(QStringLiteral("password"));
+    if (!LoadGradeConfig(options, session, prompter, error))
+        return false;
+    if (!LoginWithPassword(session, password, error))
+        return false;
+    const QString path = session.GradePath + session.ScoreFileName;
+    if (!QFileInfo::exists(path)) {
+        error = QStringLiteral("no score file: %1").arg(QDir::toNativeSeparators(path));
+        return false;
+    }
+    if (!OpenScoreFile(session, prompter, u"score")) {
+        error = lastMessage(prompter, QStringLiteral("the password does not open the score file"));
+        return false;
+    }
+    return true;
+}

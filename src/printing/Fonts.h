@@ -1,0 +1,22 @@
+// The Japanese fonts the layouts name, and their stand-ins where the system lacks them.
+#pragma once
+
+#include "printing/DrawingSurface.h"
+
+#include <QFont>
+
+namespace printing {
+
+// Maps "ＭＳ ゴシック", "ＭＳ 明朝", "ＭＳ Ｐゴシック", "MS ゴシック" and "ＤＦ極太楷書体"
+// to installed Japanese fonts (the IPA fonts on Linux) unless the system has them.
+// Safe to call more than once; every target calls it before drawing.
+void installFontSubstitutions();
+
+// The Qt font for `spec` on a device of `dpiY` dots per inch, sized in device pixels
+// so that a layout's 10 point text is the same height on a printer and in a PDF.
+QFont toQFont(const FontSpec &spec, int dpiY);
+
+// Device pixels of a point size on a device of `dpiY` dots per inch.
+int pointsToPixels(double points, int dpiY);
+
+} // namespace printing

@@ -1,0 +1,140 @@
+#include "printing/PainterSurface.h"
+#include "printing/Fonts.h"
+
+#include <QFontMetrics>
+#include <QPaintDevice>
+#include <QPainter>
+
+namespace printing {
+
+namespace {
+
+Qt::PenStyle qtPenStyle(PenStyle style)
+{
+    switch (style) {
+    case PenStyle::Dotted:
+        return Qt::DotLine;
+    case PenStyle::Dashed:
+        return Qt::DashLine;
+    case PenStyle::Solid:
+        break;
+    }
+    return Qt::SolidLine;
+}
+
+Qt::BrushStyle qtBrushStyle(BrushStyle style)
+{
+    switch (style) {
+    case BrushStyle::Solid:
+        return Qt::SolidPattern;
+    case BrushStyle::BackwardDiagonal:
+        return Qt::BDiagPattern;
+    case BrushStyle::DiagonalCross:
+        return Qt::DiagCrossPattern;
+    case BrushStyle::Clear:
+        break;
+    }
+    return Qt::NoBrush;
+}
+
+constexpr int WrapFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+
+} // namespace
+
+PainterSurface::PainterSurface(QPainter &painter) : m_painter(painter)
+{
+    setFont(FontSpec{QStringLiteral("ＭＳ 明朝")});
+    setPen(PenSpec{});
+    setBrush(BrushSpec{});
+}
+
+int PainterSurface::dpiX() const
+{
+    return m_painter.device()->logicalDpiX();
+}
+
+int PainterSurface::dpiY() const
+{
+    return m_painter.device()->logicalDpiY();
+}
+
+QSize PainterSurface::pageSize() const
+{
+    return {m_painter.device()->width(), m_painter.device()->height()};
+}
+
+void PainterSurface::setFont(const FontSpec &font)
+{
+    m_font = toQFont(font, dpiY());
+    m_textColor = font.color;
+    m_painter.setFont(m_font);
+}
+
+void PainterSurface::setPen(const PenSpec &pen)
+{
+    QPen qpen(pen.color, pen.width, qtPenStyle(pen.style), Qt::FlatCap, Qt::MiterJoin);
+    m_painter.setPen(qpen);
+}
+
+void PainterSurface::setBrush(const BrushSpec &brush)
+{
+    m_painter.setBrush(QBrush(brush.color, qtBrushStyle(brush.style)));
+}
+
+void PainterSurface::drawText(QPoint topLeft, const QString &text)
+{
+    // Text takes the font's colour, lines keep the pen's: switch just for the text.
+    const QPen linePen = m_painter.pen();
+    m_painter.setPen(m_textColor);
+    const QFontMetrics metrics(m_font, m_painter.device());
+    m_painter.drawText(QPoint(topLeft.x(), topLeft.y() + metrics.ascent()), text);
+    m_painter.setPen(linePen);
+}
+
+QSize PainterSurface::textExtent(const QString &text) const
+{
+    const QFontMetrics metrics(m_font, m_painter.device());
+    return {metrics.horizontalAdvance(text), metrics.height()};
+}
+
+QRect PainterSurface::measureWrappedText(const QRect &bounds, const QString &text) const
+{
+    const QFontMetrics metrics(m_font, m_painter.device());
+    const QRect needed = metrics.boundingRect(bounds, WrapFlags, text);
+    return {bounds.topLeft(), QSize(needed.width(), needed.height())};
+}
+
+void PainterSurface::drawWrappedText(const QRect &bounds, const QString &text)
+{
+    const QPen linePen = m_painter.pen();
+    m_painter.setPen(m_textColor);
+    m_painter.drawText(bounds, WrapFlags, text);
+    m_painter.setPen(linePen);
+}
+
+void PainterSurface::drawLine(QPoint from, QPoint to)
+{
+    m_painter.drawLine(from, to);
+}
+
+void PainterSurface::drawRect(const QRect &rect)
+{
+    m_painter.drawRect(rect);
+}
+
+void PainterSurface::drawRoundedRect(const QRect &rect, int radiusX, int radiusY)
+{
+    m_painter.drawRoundedRect(rect, radiusX, radiusY, Qt::AbsoluteSize);
+}
+
+void PainterSurface::drawEllipse(const QRect &rect)
+{
+    m_painter.drawEllipse(rect);
+}
+
+void PainterSurface::fillRect(const QRect &rect)
+{
+    m_painter.fillRect(rect, m_painter.brush());
+}
+
+} // namespace printing

@@ -1,0 +1,43 @@
+// The drawing surface on a QPainter: serves printers, PDF files and print preview alike.
+#pragma once
+
+#include "printing/DrawingSurface.h"
+
+#include <QFont>
+
+class QPainter;
+
+namespace printing {
+
+class PainterSurface : public DrawingSurface
+{
+public:
+    // The painter must be active on its device for as long as the surface is used.
+    explicit PainterSurface(QPainter &painter);
+
+    int dpiX() const override;
+    int dpiY() const override;
+    QSize pageSize() const override;
+
+    void setFont(const FontSpec &font) override;
+    void setPen(const PenSpec &pen) override;
+    void setBrush(const BrushSpec &brush) override;
+
+    void drawText(QPoint topLeft, const QString &text) override;
+    QSize textExtent(const QString &text) const override;
+    QRect measureWrappedText(const QRect &bounds, const QString &text) const override;
+    void drawWrappedText(const QRect &bounds, const QString &text) override;
+
+    void drawLine(QPoint from, QPoint to) override;
+    void drawRect(const QRect &rect) override;
+    void drawRoundedRect(const QRect &rect, int radiusX, int radiusY) override;
+    void drawEllipse(const QRect &rect) override;
+    void fillRect(const QRect &rect) override;
+
+private:
+    QPainter &m_painter;
+    QFont m_font;
+    QColor m_textColor = Qt::black;
+};
+
+} // namespace printing

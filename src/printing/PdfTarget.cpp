@@ -1,0 +1,86 @@
+#include "printing/PdfTarget.h"
+#include "printing/Fonts.h"
+#include "printing/PainterSurface.h"
+
+#include <QPainter>
+#include <QPdfWriter>
+
+namespace printing {
+
+PdfTarget::PdfTarget(const QString &path, int resolution) : m_path(path), m_resolution(resolution)
+{}
+
+PdfTarget::~PdfTarget()
+{
+    discard();
+}
+
+void PdfTarget::discard()
+{
+    m_surface.reset();
+    if (m_painter && m_painter->isActive())
+        m_painter->end();
+    m_painter.reset();
+    m_writer.reset();
+    if (m_file)
+        m_file->cancelWriting();
+    m_file.reset();
+}
+
+bool PdfTarget::beginDocument(const QString &title)
+{
+    discard();
+    m_error.clear();
+    installFontSubstitutions();
+    // QSaveFile by hand rather than atomicfile::write: the document is written over
+    // many calls, and only endDocument() knows that it is whole.
+    m_file = std::make_unique<QSaveFile>(m_path);
+    if (!m_file->open(QIODevice::WriteOnly)) {
+        m_error = m_file->errorString();
+        m_file.reset();
+        return false;
+    }
+    m_writer = std::make_unique<QPdfWriter>(m_file.get());
+    m_writer->setTitle(title);
+    m_writer->setCreator(QStringLiteral("karuten"));
+    m_writer->setResolution(m_resolution);
+    // The layouts measure from the printable origin; a PDF page is printable to its edge.
+    m_writer->setPageLayout(QPageLayout(QPageSize(m_setup.paper), m_setup.orientation,
+                                        QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+    m_painter = std::make_unique<QPainter>();
+    if (!m_painter->begin(m_writer.get())) {
+        m_error = QStringLiteral("cannot start the PDF document");
+        discard();
+        return false;
+    }
+    m_surface = std::make_unique<PainterSurface>(*m_painter);
+    return true;
+}
+
+bool PdfTarget::newPage()
+{
+    return m_writer && m_writer->newPage();
+}
+
+bool PdfTarget::endDocument()
+{
+    if (!m_painter)
+        return false;
+    m_surface.reset();
+    m_painter->end();
+    m_painter.reset();
+    m_writer.reset();
+    const bool ok = m_file->error() == QFileDevice::NoError && m_file->commit();
+    if (!ok)
+        m_error = m_file->errorString();
+    m_file.reset();
+    return ok;
+}
+
+DrawingSurface &PdfTarget::surface()
+{
+    Q_ASSERT(m_surface);
+    return *m_surface;
+}
+
+} // namespace printing

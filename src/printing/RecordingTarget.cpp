@@ -1,0 +1,166 @@
+#include "printing/RecordingTarget.h"
+#include "printing/Fonts.h"
+
+#include <QFontMetrics>
+
+namespace printing {
+
+using Kind = RecordedCall::Kind;
+
+RecordingTarget::RecordingTarget(int dpiX, int dpiY) : m_dpiX(dpiX), m_dpiY(dpiY) {}
+
+RecordedCall RecordingTarget::call(Kind kind) const
+{
+    RecordedCall c;
+    c.kind = kind;
+    c.page = m_page;
+    c.font = m_font;
+    c.pen = m_pen;
+    c.brush = m_brush;
+    return c;
+}
+
+bool RecordingTarget::beginDocument(const QString &title)
+{
+    m_page = 1;
+    RecordedCall c = call(Kind::BeginDocument);
+    c.text = title;
+    m_calls.append(c);
+    return true;
+}
+
+bool RecordingTarget::newPage()
+{
+    ++m_page;
+    m_calls.append(call(Kind::NewPage));
+    return true;
+}
+
+bool RecordingTarget::endDocument()
+{
+    m_calls.append(call(Kind::EndDocument));
+    return true;
+}
+
+QSize RecordingTarget::pageSize() const
+{
+    const QSizeF mm = QPageSize(m_setup.paper).size(QPageSize::Millimeter);
+    QSize size(qRound(mm.width() * m_dpiX / 25.4), qRound(mm.height() * m_dpiY / 25.4));
+    if (m_setup.orientation == QPageLayout::Landscape)
+        size.transpose();
+    return size;
+}
+
+void RecordingTarget::drawText(QPoint topLeft, const QString &text)
+{
+    RecordedCall c = call(Kind::Text);
+    c.from = topLeft;
+    c.text = text;
+    m_calls.append(c);
+}
+
+QSize RecordingTarget::textExtent(const QString &text) const
+{
+    const QFontMetrics metrics(toQFont(m_font, m_dpiY));
+    return {metrics.horizontalAdvance(text), metrics.height()};
+}
+
+QRect RecordingTarget::measureWrappedText(const QRect &bounds, const QString &text) const
+{
+    const QFontMetrics metrics(toQFont(m_font, m_dpiY));
+    const QRect needed =
+        metrics.boundingRect(bounds, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+    return {bounds.topLeft(), needed.size()};
+}
+
+void RecordingTarget::drawWrappedText(const QRect &bounds, const QString &text)
+{
+    RecordedCall c = call(Kind::WrappedText);
+    c.rect = bounds;
+    c.from = bounds.topLeft();
+    c.text = text;
+    m_calls.append(c);
+}
+
+void RecordingTarget::drawLine(QPoint from, QPoint to)
+{
+    RecordedCall c = call(Kind::Line);
+    c.from = from;
+    c.to = to;
+    m_calls.append(c);
+}
+
+void RecordingTarget::drawRect(const QRect &rect)
+{
+    RecordedCall c = call(Kind::Rect);
+    c.rect = rect;
+    m_calls.append(c);
+}
+
+void RecordingTarget::drawRoundedRect(const QRect &rect, int radiusX, int radiusY)
+{
+    RecordedCall c = call(Kind::RoundedRect);
+    c.rect = rect;
+    c.to = QPoint(radiusX, radiusY);
+    m_calls.append(c);
+}
+
+void RecordingTarget::drawEllipse(const QRect &rect)
+{
+    RecordedCall c = call(Kind::Ellipse);
+    c.rect = rect;
+    m_calls.append(c);
+}
+
+void RecordingTarget::fillRect(const QRect &rect)
+{
+    RecordedCall c = call(Kind::FillRect);
+    c.rect = rect;
+    m_calls.append(c);
+}
+
+QList<RecordedCall> RecordingTarget::callsOfKind(Kind kind) const
+{
+    QList<RecordedCall> out;
+    for (const RecordedCall &c : m_calls) {
+        if (c.kind == kind)
+            out.append(c);
+    }
+    return out;
+}
+
+QList<RecordedCall> RecordingTarget::texts(int page) const
+{
+    QList<RecordedCall> out;
+    for (const RecordedCall &c : m_calls) {
+        if (c.kind == Kind::Text && c.page == page)
+            out.append(c);
+    }
+    return out;
+}
+
+QList<RecordedCall> RecordingTarget::lines(int page) const
+{
+    QList<RecordedCall> out;
+    for (const RecordedCall &c : m_calls) {
+        if (c.kind == Kind::Line && c.page == page)
+            out.append(c);
+    }
+    return out;
+}
+
+std::optional<RecordedCall> RecordingTarget::findText(int page, const QString &text) const
+{
+    for (const RecordedCall &c : m_calls) {
+        if (c.kind == Kind::Text && c.page == page && c.text == text)
+            return c;
+    }
+    return std::nullopt;
+}
+
+int RecordingTarget::documentCount() const
+{
+    return static_cast<int>(callsOfKind(Kind::BeginDocument).size());
+}
+
+} // namespace printing

@@ -1,0 +1,195 @@
+#include "reports/ClassLists.h"
+#include "calc/Statistics.h"
+#include "platform/Cp932.h"
+#include "printing/DrawingSurface.h"
+#include "reports/PageModel.h"
+
+namespace {
+
+using printing::DrawingSurface;
+using printing::FontSpec;
+
+const int HeadingRow = 3;
+
+FontSpec headingFont()
+{
+    return FontSpec{QStringLiteral("ＭＳ ゴシック"), 10, 0, true};
+}
+
+FontSpec bodyFont(double points)
+{
+    return FontSpec{QStringLiteral("ＭＳ 明朝"), points};
+}
+
+const StudentRecord *studentAt(const Session &session, int slot)
+{
+    if (slot < 1 || slot >= static_cast<int>(session.Students.size()))
+        return nullptr;
+    return &session.Students[static_cast<size_t>(slot)];
+}
+
+int currentTest(const Session &session)
+{
+    return std::clamp(session.TestNo, 1, sheet::Tests);
+}
+
+// Number and name; returns false when the slot is left out of the statistics and
+// nothing else of it may be printed.
+bool drawNumberAndName(DrawingSurface &surface, const PageUnits &units, const Session &session,
+                       int slot, int row)
+{
+    const StudentRecord &student = *studentAt(session, slot);
+    const int y = units.rowTop(row);
+    surface.setFont(bodyFont(10));
+    surface.drawText({units.column(listcolumn::Number), y},
+                     RightAlign4(student.ClassNo.at(session.EditGrade)));
+    if (IsStudentExcluded(session, slot))
+        return false;
+    surface.setFont(bodyFont(9));
+    surface.drawText({units.column(listcolumn::Name), y},
+                     cp932::toDisplay(student.Name.toByteArray()));
+    surface.setFont(bodyFont(10));
+    return true;
+}
+
+void drawSubjectValues(DrawingSurface &surface, const PageUnits &units, int row,
+                       const std::array<std::int16_t, sheet::Subjects + 1> &values)
+{
+    const int y = units.rowTop(row);
+    for (int s = 1; s <= sheet::Subjects; ++s)
+        surface.drawText({units.column(listcolumn::FirstSubject + s - 1), y}, ScoreCell(values[s]));
+}
+
+void drawTitle(DrawingSurface &surface, const PageUnits &units, const Session &session, int classNo,
+               const QString &caption)
+{
+    surface.setFont(headingFont());
+    surface.drawText({units.column(0), units.rowTop(0)},
+                     ReportTitleLine(session, classNo, caption));
+    DrawRule(surface, units, 0, listcolumn::Last, 4);
+}
+
+void drawSubjectHeadings(DrawingSurface &surface, const PageUnits &units)
+{
+    static const char16_t *const captions[] = {u"国語", u"社会", u"数学", u"理科", u"英語",
+                                               u"音楽", u"美術", u"保体", u"技家"};
+    const int y = units.rowTop(HeadingRow);
+    for (int s = 0; s < sheet::Subjects; ++s)
+        surface.drawText({units.column(listcolumn::FirstSubject + s), y},
+                         QString::fromUtf16(captions[s]));
+}
+
+void drawTotalHeadings(DrawingSurface &surface, const PageUnits &units)
+{
+    static const char16_t *const totals[] = {u"三教科", u"五教科", u"全教科"};
+    for (int k = 0; k < sheet::Totals; ++k) {
+        const int column = listcolumn::FirstTotal + 2 * k;
+        surface.drawText({units.x(ListColumns[column] + 4), units.rowTop(2)},
+                         QString::fromUtf16(totals[k]));
+        surface.drawText({units.column(column), units.rowTop(HeadingRow)}, QStringLiteral("合計"));
+        surface.drawText({units.column(column + 1), units.rowTop(HeadingRow)},
+                         QStringLiteral("順位"));
+    }
+}
+
+using RowDrawer = void (*)(DrawingSurface &, const PageUnits &, const Session &, int, int);
+
+// The students of one class at row 3 + their place in the class, with a rule under
+// every fifth place whether or not that place holds a student.
+void drawClassBody(DrawingSurface &surface, const PageUnits &units, const Session &session,
+                   int classNo, int lastColumn, RowDrawer drawRow)
+{
+    surface.setFont(bodyFont(10));
+    for (int k = 1; k <= session.ClassMax; ++k) {
+        const int slot = (classNo - 1) * session.ClassMax + k;
+        const StudentRecord *student = studentAt(session, slot);
+        if (student && student->inUse())
+            drawRow(surface, units, session, slot, HeadingRow + k);
+        if (k % 5 == 0)
+            DrawRule(surface, units, HeadingRow + k, lastColumn, 2);
+    }
+}
+
+} // namespace
+
+QString ScoreCell(int value)
+{
+    if (value == sheet::NothingEntered)
+        return NoneMark();
+    if (value == sheet::Absent)
+        return AbsentMark();
+    return RightAlign4(value);
+}
+
+QString TotalCell(int total, int rank)
+{
+    if (total == 0 && rank == -1)
+        return AbsentMark();
+    return RightAlign4(total);
+}
+
+QString RankCell(int rank)
+{
+    return rank == -1 ? AbsentMark() : RightAlign4(rank);
+}
+
+void DrawGradeListRow(DrawingSurface &surface, const PageUnits &units, const Session &session,
+                      int slot, int row)
+{
+    if (!studentAt(session, slot) || !drawNumberAndName(surface, units, session, slot, row))
+        return;
+    const StudentRecord &student = *studentAt(session, slot);
+    drawSubjectValues(surface, units, row, student.Score[currentTest(session)]);
+    const int y = units.rowTop(row);
+    for (int k = 1; k <= sheet::Totals; ++k) {
+        const int column = listcolumn::FirstTotal + 2 * (k - 1);
+        surface.drawText({units.column(column), y},
+                         TotalCell(student.total[k], student.totalRank[k]));
+        surface.drawText({units.column(column + 1), y}, RankCell(student.totalRank[k]));
+    }
+}
+
+void DrawDeviationRow(DrawingSurface &surface, const PageUnits &units, const Session &session,
+                      int slot, int row)
+{
+    if (!studentAt(session, slot) || !drawNumberAndName(surface, units, session, slot, row))
+        return;
+    drawSubjectValues(surface, units, row, studentAt(session, slot)->deviation);
+}
+
+bool PrintGradeList(const Session &session, Prompter &prompter, printing::PrintTarget &target,
+                    const std::vector<int> &classes)
+{
+    ClassReportJob job;
+    job.title = QStringLiteral("成績一覧表");
+    job.status = QStringLiteral("　成績一覧表を印刷しています。");
+    job.drawPage = [&session](DrawingSurface &surface, int classNo) {
+        const PageUnits units = classListUnits(surface);
+        drawTitle(surface, units, session, classNo,
+                  QStringLiteral("成績一覧表　　　（欠席は、＊ です）"));
+        surface.setFont(headingFont());
+        drawTotalHeadings(surface, units);
+        drawSubjectHeadings(surface, units);
+        DrawRule(surface, units, HeadingRow, listcolumn::Last, 3);
+        drawClassBody(surface, units, session, classNo, listcolumn::Last, DrawGradeListRow);
+    };
+    return PrintClassPages(target, prompter, job, classes);
+}
+
+bool PrintDeviationList(const Session &session, Prompter &prompter, printing::PrintTarget &target,
+                        const std::vector<int> &classes)
+{
+    ClassReportJob job;
+    job.title = QStringLiteral("偏差値一覧表");
+    job.status = QStringLiteral("　偏差値一覧表を印刷しています。");
+    job.drawPage = [&session](DrawingSurface &surface, int classNo) {
+        const PageUnits units = classListUnits(surface);
+        drawTitle(surface, units, session, classNo,
+                  QStringLiteral("偏差値一覧表　　（欠席は、＊ です）"));
+        surface.setFont(headingFont());
+        drawSubjectHeadings(surface, units);
+        DrawRule(surface, units, HeadingRow, listcolumn::LastSubject, 3);
+        drawClassBody(surface, units, session, classNo, listcolumn::LastSubject, DrawDeviationRow);
+    };
+    return PrintClassPages(target, prompter, job, classes);
+}
