@@ -1,0 +1,94 @@
+#include "app/MainMenu.h"
+
+#include "app/Helpers.h"
+#include "app/Session.h"
+#include "app/Settings.h"
+#include "app/YearFiles.h"
+#include "maintenance/Backup.h"
+#include "platform/Prompter.h"
+#include "scores/ScoreFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+bool LocateYearData(Session &session)
+{
+    if (session.EditYear == -1)
+        return false;
+    if (!QFileInfo::exists(ClassDataPath(session, session.EditYear))) {
+        const QString programFolder = WithSlash(session.ProgramDir);
+        const QString inProgramFolder =
+            programFolder + QString::number(session.EditYear) + QStringLiteral("年/class.dat");
+        if (QFileInfo::exists(inProgramFolder))
+            session.DataPath = programFolder;
+    }
+    return QFileInfo::exists(ClassDataPath(session, session.EditYear));
+}
+
+QString MainMenuCaption(const Session &session)
+{
+    return QStringLiteral("『カルテン』 ") + QStringLiteral("Ver 1.3") + QLatin1Char(' ') +
+           QString::number(session.EditYear) + QStringLiteral("年度") +
+           FullWidthDigits(session.EditGrade) + QStringLiteral("年");
+}
+
+bool MayEnterScores(const Session &session, Prompter &prompter)
+{
+    if (!session.isGuest())
+        return true;
+    prompter.message(QStringLiteral("Guestログインでは、成績ファイルの編集・閲覧はできません。\n\n"
+                                    "先に、新しい、ログインパスワードを設定してください。"));
+    return false;
+}
+
+bool RosterNeedsSchoolYear(Session &session)
+{
+    BuildScorePath(session);
+    return session.EditYear == -1 || !QFileInfo::exists(ScoreFilePath(session));
+}
+
+DataFolderOverride UseDataFolderForThisRun(Session &session, Prompter &prompter,
+                                           const QString &folder)
+{
+    DataFolderOverride saved;
+    if (folder.isEmpty())
+        return saved;
+    saved.active = true;
+    saved.dataDir = session.DataDir;
+    saved.backDir = session.BackDir;
+    const QString absolute = WithSlash(QDir::cleanPath(QDir(folder).absolutePath()));
+    QDir().mkpath(absolute);
+    // Backups of a trial folder stay beside it: a trial run must never rotate the
+    // school's own generations.
+    saved.overrideDir = StoredFolder(session, absolute);
+    session.DataDir = saved.overrideDir;
+    session.BackDir = saved.overrideDir;
+    session.DataPath = absolute;
+    session.BackPath = absolute;
+    EnsureBackupTree(session, prompter);
+    return saved;
+}
+
+bool FinishRun(Session &session, Prompter &prompter, const DataFolderOverride &override,
+               const std::function<void()> &beforeBackup)
+{
+    // Folders chosen in the environment dialog during a trial run are kept; the
+    // trial folder itself is not written over the settings file's own.
+    const QString runDataDir = session.DataDir;
+    const QString runBackDir = session.BackDir;
+    if (override.active) {
+        if (session.DataDir == override.overrideDir)
+            session.DataDir = override.dataDir;
+        if (session.BackDir == override.overrideDir)
+            session.BackDir = override.backDir;
+    }
+    WriteSettings(session, prompter);
+    session.DataDir = runDataDir;
+    session.BackDir = runBackDir;
+    if (!session.ScoreChanged)
+        return false;
+    if (beforeBackup)
+        beforeBackup();
+    RotateBackups(session, prompter);
+    return true;
+}

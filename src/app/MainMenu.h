@@ -1,0 +1,43 @@
+// What the main menu decides without a window: where the current year's data is, the
+// window caption, who may enter scores, when the roster needs the year dialog first,
+// and the closing sequence.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+struct Session;
+class Prompter;
+
+// True when the current year's class.dat exists. When the data folder lacks it but the
+// program folder holds it, DataPath switches to the program folder for this run (the
+// settings file keeps its own folder).
+bool LocateYearData(Session &session);
+
+// "『カルテン』 Ver 1.3 2007年度１年".
+QString MainMenuCaption(const Session &session);
+
+// A guest may not open score files; the teacher is told so.
+bool MayEnterScores(const Session &session, Prompter &prompter);
+
+// Sets GradePath and ScoreFileName of the current grade; true when no year is chosen
+// or its score file is missing, so the roster must first pass the year dialog.
+bool RosterNeedsSchoolYear(Session &session);
+
+// The data folder given on the command line for one run, with backups beside it; the
+// settings file keeps the folders it had.
+struct DataFolderOverride
+{
+    bool active = false;
+    QString dataDir; // the stored folders as the settings file had them
+    QString backDir;
+    QString overrideDir; // the stored form of the folder used this run
+};
+DataFolderOverride UseDataFolderForThisRun(Session &session, Prompter &prompter,
+                                           const QString &folder);
+
+// The closing sequence: writes the settings file and, when a score file changed in
+// this run, calls `beforeBackup` (the wait form) and rotates the backups. Returns
+// whether the backup ran.
+bool FinishRun(Session &session, Prompter &prompter, const DataFolderOverride &override,
+               const std::function<void()> &beforeBackup);
