@@ -1,0 +1,251 @@
+#include "scores/ScoreEntry.h"
+
+#include "app/Session.h"
+#include "app/SheetConfig.h"
+#include "app/YearFiles.h"
+#include "platform/Cp932.h"
+#include "platform/Prompter.h"
+#include "scores/GridHelpers.h"
+#include "scores/ScoreCells.h"
+#include "scores/ScoreFile.h"
+
+#include <QFileInfo>
+#include <algorithm>
+
+using namespace scorecells;
+
+namespace {
+
+const QStringList &columnTitles()
+{
+    static const QStringList titles{
+        QStringLiteral("番号"), QStringLiteral("性"),   QStringLiteral("氏　名"),
+        QStringLiteral("国語"), QStringLiteral("社会"), QStringLiteral("数学"),
+        QStringLiteral("理科"), QStringLiteral("英語"), QStringLiteral("音楽"),
+        QStringLiteral("美術"), QStringLiteral("保体"), QStringLiteral("技家")};
+    return titles;
+}
+
+} // namespace
+
+ScoreEntry::ScoreEntry(Session &session, Prompter &prompter)
+    : m_session(session), m_prompter(prompter)
+{
+    m_grid.setSize(ColumnCount, 2);
+    m_grid.setFixed(FirstSubjectColumn, 1);
+    m_grid.setDefaultRowHeight(18);
+}
+
+int ScoreEntry::slotRows() const
+{
+    return std::min(m_session.slotCount(), sheet::MaxSlots);
+}
+
+int ScoreEntry::currentTest() const
+{
+    return std::clamp(m_session.TestNo, 1, sheet::Tests);
+}
+
+void ScoreEntry::prepare()
+{
+    const int slot = m_session.LoginSlot;
+    if (slot >= 1 && slot <= PasswordSlots) {
+        const int grade = m_session.UseGrade[static_cast<size_t>(slot)];
+        if (grade >= 1 && grade <= 3)
+            m_session.EditGrade = static_cast<std::uint8_t>(grade);
+    }
+    static const QList<int> widths{32, 24, 124, 32, 32, 32, 32, 32, 32, 32, 32, 32};
+    setColumnWidthsAndTitles(m_grid, widths, columnTitles());
+}
+
+QString ScoreEntry::title() const
+{
+    return QStringLiteral("素点入力 【%1年度】   第%2学年")
+        .arg(m_session.EditYear)
+        .arg(m_session.EditGrade);
+}
+
+bool ScoreEntry::locked() const
+{
+    return m_session.TestLock[static_cast<size_t>(currentTest())] == "lock";
+}
+
+bool ScoreEntry::editable() const
+{
+    // The supervisor may look at every sheet, but nothing typed would ever be saved.
+    return !m_scoresHidden && !locked() && !m_session.isSupervisor();
+}
+
+bool ScoreEntry::subjectUntested(int subject) const
+{
+    if (subject < 1 || subject > sheet::Subjects)
+        return false;
+    return m_session
+               .UntestedMark[static_cast<size_t>(currentTest())][static_cast<size_t>(subject)] ==
+           NotTestedMark();
+}
+
+void ScoreEntry::resizeGrid()
+{
+    const GridUpdate update(m_grid);
+    m_grid.setSize(ColumnCount, slotRows() + 1);
+    for (int c = 0; c < ColumnCount; ++c)
+        m_grid.setCell(c, 0, columnTitles()[c]);
+    m_grid.setCurrent(FirstSubjectColumn, 1);
+}
+
+void ScoreEntry::openGrade(OpenMoment moment)
+{
+    BuildScorePath(m_session);
+    resizeGrid();
+    bool access = OpenScoreFile(m_session, m_prompter, u"score");
+    const int rows = slotRows();
+    if (!QFileInfo::exists(m_session.GradePath + m_session.ScoreFileName)) {
+        // The teacher declined to create the file: what is in memory belongs to the
+        // grade opened before and must neither show here nor be written here.
+        for (int slot = 1; slot <= rows; ++slot)
+            m_session.Students[static_cast<size_t>(slot)] = StudentRecord::empty();
+        m_session.StudentsLoaded = m_session.Students;
+        access = false;
+    } else if (m_session.isSupervisor()) {
+        // An unowned file shows its scores to the supervisor too; nothing is written.
+        access = true;
+    } else if (m_session.FileCode == -1 && !access) {
+        askToOwnFile();
+        access = m_session.ScoreAccess;
+    }
+    fillFixedColumns();
+    if (moment != OpenMoment::GradeSwitch)
+        ReadSheetData(m_session);
+    m_session.TestNo = currentTest();
+    m_scoresHidden = !access;
+    m_pendingDigit = false;
+    if (access)
+        fillScores();
+    else
+        blankScores();
+}
+
+void ScoreEntry::askToOwnFile()
+{
+    const QString text =
+        QStringLiteral("　　　") + title() +
+        QStringLiteral("\n\nこの成績データはあなたのパスワードでしか開けなくなります"
+                       "\n\n　　　　　　よろしいですか？");
+    if (m_prompter.ask(text, Prompter::Buttons::YesAbort) == Prompter::Answer::Yes) {
+        m_session.FileCode = m_session.LoginCode;
+        m_session.ScoreAccess = true;
+    }
+}
+
+void ScoreEntry::fillFixedColumns()
+{
+    const GridUpdate update(m_grid);
+    const size_t grade = m_session.EditGrade;
+    for (int row = 1; row <= slotRows(); ++row) {
+        const StudentRecord &student = m_session.Students[static_cast<size_t>(row)];
+        const int number = grade <= 3 ? student.ClassNo[grade] : 0;
+        m_grid.setCell(NumberColumn, row, number > 0 ? QString::number(number) : QString());
+        m_grid.setCell(SexColumn, row, sexMark(student.Sex));
+        m_grid.setCell(NameColumn, row, cp932::toDisplay(student.Name.toByteArray()));
+    }
+}
+
+void ScoreEntry::fillScores()
+{
+    const GridUpdate update(m_grid);
+    const size_t test = static_cast<size_t>(currentTest());
+    for (int row = 1; row <= slotRows(); ++row) {
+        const StudentRecord &student = m_session.Students[static_cast<size_t>(row)];
+        for (int subject = 1; subject <= sheet::Subjects; ++subject) {
+            const QString text =
+                student.inUse() ? textOfScore(student.Score[test][static_cast<size_t>(subject)])
+                                : QString();
+            m_grid.setCell(columnOfSubject(subject), row, text);
+        }
+    }
+}
+
+void ScoreEntry::blankScores()
+{
+    const GridUpdate update(m_grid);
+    for (int row = 1; row <= slotRows(); ++row)
+        for (int column = FirstSubjectColumn; column <= LastSubjectColumn; ++column)
+            m_grid.setCell(column, row, QString());
+}
+
+void ScoreEntry::storeGrid()
+{
+    // A hidden sheet shows blank cells; storing them would wipe the scores in memory.
+    if (m_scoresHidden)
+        return;
+    const size_t test = static_cast<size_t>(currentTest());
+    for (int row = 1; row <= slotRows(); ++row) {
+        StudentRecord &student = m_session.Students[static_cast<size_t>(row)];
+        for (int subject = 1; subject <= sheet::Subjects; ++subject)
+            student.Score[test][static_cast<size_t>(subject)] =
+                scoreOfText(m_grid.cell(columnOfSubject(subject), row));
+    }
+}
+
+void ScoreEntry::storeAndWrite()
+{
+    if (m_scoresHidden)
+        return;
+    storeGrid();
+    WriteScoreFile(m_session, m_prompter);
+}
+
+void ScoreEntry::switchGrade(int grade)
+{
+    if (grade < 1 || grade > 3)
+        return;
+    if (m_session.FileCode != -1) {
+        storeAndWrite();
+        WriteSheetData(m_session, m_prompter);
+    }
+    m_scoresHidden = false;
+    m_session.EditGrade = static_cast<std::uint8_t>(grade);
+    BuildScorePath(m_session);
+    ReadSheetData(m_session);
+    openGrade(OpenMoment::GradeSwitch);
+}
+
+bool ScoreEntry::changeTest(int test)
+{
+    if (m_scoresHidden)
+        return false;
+    if (test < 1 || test > sheet::Tests)
+        return false;
+    storeAndWrite();
+    m_session.TestNo = test;
+    fillScores();
+    return true;
+}
+
+void ScoreEntry::closeForm()
+{
+    if (m_session.FileCode != -1 || !m_scoresHidden)
+        storeAndWrite();
+    WriteSheetData(m_session, m_prompter);
+}
+
+bool ScoreEntry::reload()
+{
+    const bool claimed = m_session.FileCode != -1 && m_session.FileCode == m_session.LoginCode &&
+                         m_session.ScoreAccess;
+    bool access = OpenScoreFile(m_session, m_prompter, u"score");
+    if (!access && claimed && m_session.FileCode == -1) {
+        // Owned in this session but not yet written: the claim still holds.
+        m_session.FileCode = m_session.LoginCode;
+        m_session.ScoreAccess = true;
+        access = true;
+    }
+    if (m_session.isSupervisor())
+        access = true;
+    if (access && !m_scoresHidden) {
+        fillScores();
+        m_pendingDigit = false;
+    }
+    return access;
+}

@@ -1,0 +1,101 @@
+// Everything the score entry form does that a test can check without a window: the
+// grid of one grade and test, opening and switching grades and tests with their save
+// moments, two-digit key entry, the cursor advance, selection by header clicks, the
+// edit commands with their refusals on a locked or hidden sheet, and find.
+#pragma once
+
+#include "scores/GridModel.h"
+
+#include <QString>
+#include <optional>
+
+struct Session;
+class Prompter;
+
+class ScoreEntry
+{
+public:
+    enum class OpenMoment { Creation, Reopen, GradeSwitch };
+    enum class ReleasedKey { Up, Down, Left, Right, Backspace, Delete, Other };
+    enum class FillKind { Blank, Absent, Hundred };
+
+    ScoreEntry(Session &session, Prompter &prompter);
+
+    GridModel &grid() { return m_grid; }
+    const GridModel &grid() const { return m_grid; }
+    // Student rows of the grid: rows 1..slotRows() are slots 1..slotRows().
+    int slotRows() const;
+
+    // The grade last used with this password becomes current; the grid gets its columns.
+    void prepare();
+    // Reads the grade's score file (and at creation and reopening its sheet data), asks
+    // to own an unowned file, and fills the grid.
+    void openGrade(OpenMoment moment);
+    void switchGrade(int grade);
+    // Stores and writes before the change; false when the change is refused.
+    bool changeTest(int test);
+    // Store the grid and write the score file, as the print buttons and "開く" do.
+    void storeAndWrite();
+    // The save step of closing the form.
+    void closeForm();
+    // Discards typing since the last store by reading the file again.
+    bool reload();
+
+    void storeGrid();
+    void fillScores();
+
+    QString title() const;
+    bool scoresHidden() const { return m_scoresHidden; }
+    bool locked() const;
+    // Typing, the fill buttons, cut, paste and delete are allowed.
+    bool editable() const;
+    bool tabMovesBetweenCells() const { return editable(); }
+    bool pendingDigit() const { return m_pendingDigit; }
+    bool subjectUntested(int subject) const;
+    int currentTest() const;
+
+    void keyPress(QChar ch);
+    void keyRelease(ReleasedKey key);
+    // Moves to the next cell to type into; false when there is none.
+    bool advanceCursor();
+
+    void fillSelection(FillKind kind);
+    void deleteSelection();
+    void cut();
+    void paste();
+    void copy() const;
+    void selectAll();
+
+    void headerLeftPress(int column, bool shift);
+    void mouseMovedOver(int column);
+    void leftReleased() { m_headerDrag = false; }
+    void middlePressed();
+    // Right button on (column, row); row 0 is the header. False when the pop-up menu
+    // must not open.
+    bool rightPress(int column, int row);
+
+    // The row of the student found, made current; nothing when none (or after the
+    // message about a number out of range).
+    std::optional<int> find(const QString &text);
+
+private:
+    bool refuseEdit();
+    void resizeGrid();
+    void fillFixedColumns();
+    void blankScores();
+    void askToOwnFile();
+    void completeEntry();
+    bool advanceHorizontally();
+    bool advanceVertically();
+    bool rowHoldsStudent(int row) const;
+    std::optional<int> firstTestedSubject(int after) const;
+
+    Session &m_session;
+    Prompter &m_prompter;
+    GridModel m_grid;
+    bool m_scoresHidden = false;
+    bool m_pendingDigit = false;
+    bool m_columnSelect = false;
+    bool m_headerDrag = false;
+    int m_anchorColumn = 0;
+};
