@@ -11,10 +11,19 @@ struct Session;
 class Prompter;
 
 // Σ b(i) × (3i + 319) over the code page 932 bytes; nothing for an empty text or when
-// the sum does not fit 32 bits.
+// the sum does not fit 32 bits (callers then show "PassWordが長すぎます。").
 std::optional<std::int32_t> PasswordCode(QByteArrayView bytes);
 // Σ b(i−1) × (3i + 319) for i = 2..n.
 std::optional<std::int32_t> AltPasswordCode(QByteArrayView bytes);
+// QByteArray would match both the byte and the text overloads; it means bytes.
+inline std::optional<std::int32_t> PasswordCode(const QByteArray &bytes)
+{
+    return PasswordCode(QByteArrayView(bytes));
+}
+inline std::optional<std::int32_t> AltPasswordCode(const QByteArray &bytes)
+{
+    return AltPasswordCode(QByteArrayView(bytes));
+}
 // The same for text typed by a person (encoded to code page 932 first).
 std::optional<std::int32_t> PasswordCode(const QString &text);
 std::optional<std::int32_t> AltPasswordCode(const QString &text);
@@ -29,7 +38,9 @@ enum class LoginResult {
     Failed    // third failure: close with Cancel, the program ends
 };
 
-// One press of the login button.
+// One press of the login button. Every press counts toward the three attempts; an
+// empty press only asks for the password. A text too long to code shows
+// "PassWordが長すぎます。" and counts as a failed attempt.
 LoginResult TryLogin(Session &session, Prompter &prompter, const QString &text);
 
 enum class PasswordEditResult {

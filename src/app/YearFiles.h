@@ -10,17 +10,34 @@ class Prompter;
 QString ClassDataPath(const Session &session, int year);
 QString SheetDataPath(const Session &session);
 
-// Reads ClassMax, ClassCount[1..3] and the teacher names of `year`; a missing file
-// gives the defaults.
-void ReadClassData(Session &session, int year);
-// On failure shows "クラスデータの書き込みに失敗しました。".
+// Reads ClassMax, ClassCount[1..3] and the teacher names of `year` (of all 20
+// classes, so names beyond the count come back when it is raised again). A missing
+// file or key gives the defaults; so does a value the program cannot use (ClassMax
+// outside 1..1000, a class count outside 1..20). A file that exists but cannot be
+// read (unreadable, oversized) leaves the session as it was and returns false.
+bool ReadClassData(Session &session, int year);
+// The same, showing ClassDataUnreadableMessage() when the file cannot be read.
+bool ReadClassData(Session &session, Prompter &prompter, int year);
+QString ClassDataUnreadableMessage();
+// Refuses a setting where a grade does not fit the score sheet (TooManySlotsMessage).
+// Keys of classes beyond the current counts stay in the file untouched. On failure
+// shows "クラスデータの書き込みに失敗しました。" and the file is as it was.
 bool WriteClassData(Session &session, Prompter &prompter, int year);
 
 // Reads TestNo, UntestedMark, TestName, TestLock, LevelCount, LevelBound and
-// DisplayItem of the current grade; a missing file gives the defaults.
-void ReadSheetData(Session &session);
+// DisplayItem of the current grade; a missing file gives the defaults. A TestNo
+// outside 1..15 or a level count outside 1..26 reads as the default; a mark string
+// too short for all its marks reads the missing ones as "○". A file that exists but
+// cannot be read leaves the session as it was and returns false.
+bool ReadSheetData(Session &session);
+// The same, showing SheetDataUnreadableMessage() when the file cannot be read.
+bool ReadSheetData(Session &session, Prompter &prompter);
+QString SheetDataUnreadableMessage();
 // On failure shows "ファイルの書き込みに失敗しました。".
 bool WriteSheetData(Session &session, Prompter &prompter);
 
 // The message for a grade that does not fit the score sheet.
 QString TooManySlotsMessage();
+// Whether grade 1..3 has between 1 and 1000 slots (ClassCount × ClassMax): a larger
+// grade must be refused wherever its score sheet would be created or read.
+bool GradeFits(const Session &session, int grade);
