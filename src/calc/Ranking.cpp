@@ -1,0 +1,163 @@
+// Ranks, averages, highest and lowest totals, average totals and valid counts.
+#include "app/Session.h"
+#include "calc/CheckedMath.h"
+#include "calc/FixedPoint.h"
+#include "calc/SheetAccess.h"
+#include "calc/Statistics.h"
+#include "calc/StatisticsSteps.h"
+
+#include <algorithm>
+
+using namespace sheetaccess;
+
+namespace {
+
+// Turns the students-per-value column into competition ranks (1, 2, 2, 4) by one walk
+// from the highest value down: equal values share a rank and the next value skips the
+// tied places.
+template <typename Table> void countsToRanks(Table &table, int column)
+{
+    std::int32_t rank = 1;
+    for (auto value = static_cast<int>(table.size()) - 1; value >= 0; --value) {
+        auto &cell = table[value][column];
+        const auto students = cell;
+        cell = checked::narrow<std::remove_reference_t<decltype(cell)>>(rank);
+        checked::add(rank, students);
+    }
+}
+
+void rank(Session &session, GradeStatistics &stats, int lastSlot)
+{
+    for (int k = 1; k <= sheet::Totals; ++k)
+        countsToRanks(stats.totalCountByValue, k);
+    for (int s = 1; s <= sheet::Subjects; ++s)
+        countsToRanks(stats.scoreCountByValue, s);
+    for (int slot = 1; slot <= lastSlot; ++slot) {
+        StudentRecord &student = session.Students[slot];
+        for (int k = 1; k <= sheet::Totals; ++k) {
+            if (student.totalRank[k] == 0)
+                student.totalRank[k] = stats.totalCountByValue[student.total[k]][k];
+        }
+        for (int s = 1; s <= sheet::Subjects; ++s) {
+            if (student.subjectRank[s] == 0)
+                student.subjectRank[s] =
+                    stats.scoreCountByValue[scoreCode(rawScore(session, student, s))][s];
+        }
+    }
+}
+
+void average(const Session &session, GradeStatistics &stats)
+{
+    using fixedpoint::roundedAverage;
+    const int classes = classCount(session);
+    for (int s = 1; s <= sheet::Subjects; ++s) {
+        auto &sum = stats.sum[s];
+        auto &count = stats.count[s];
+        auto &avg = stats.average[s];
+        for (int c = 1; c <= classes; ++c) {
+            for (int g = 0; g < 2; ++g) {
+                checked::add(sum[0][g], sum[c][g]);
+                checked::add(count[0][g], count[c][g]);
+                avg[c][g] = roundedAverage(sum[c][g], count[c][g]);
+            }
+            count[c][2] = checked::sum<std::int16_t>(count[c][0], count[c][1]);
+            avg[c][2] =
+                roundedAverage(checked::sum<std::int64_t>(sum[c][0], sum[c][1]), count[c][2]);
+        }
+        count[0][2] = checked::sum<std::int16_t>(count[0][0], count[0][1]);
+        stats.sumOfSquares[s][2] =
+            checked::sum<FixedPoint>(stats.sumOfSquares[s][0], stats.sumOfSquares[s][1]);
+        for (int g = 0; g < 2; ++g)
+            avg[0][g] = roundedAverage(sum[0][g], count[0][g]);
+        avg[0][2] = roundedAverage(checked::sum<std::int64_t>(sum[0][0], sum[0][1]), count[0][2]);
+    }
+}
+
+// Highest and lowest three- and five-subject totals, from the rank order so that the
+// figures agree with the printed ranks.
+void highestAndLowestTotals(const Session &session, GradeStatistics &stats)
+{
+    for (int k = 1; k <= 2; ++k) {
+        std::vector<int> ranked;
+        for (int slot : RankOrderedSlots(session, k)) {
+            if (session.Students[slot].totalRank[k] >= 1)
+                ranked.push_back(slot);
+        }
+        auto &highest = stats.maxScore[sheet::Subjects + k];
+        auto &lowest = stats.minScore[sheet::Subjects + k];
+        const auto take = [&](auto &figure, auto first, auto last) {
+            bool seen[stats::SexGroups] = {};
+            for (auto it = first; it != last; ++it) {
+                const StudentRecord &student = session.Students[*it];
+                const int group = SexGroup(student.Sex);
+                if (!seen[stats::BothSexes])
+                    figure[stats::BothSexes] = student.total[k];
+                if (!seen[group])
+                    figure[group] = student.total[k];
+                seen[stats::BothSexes] = seen[group] = true;
+            }
+        };
+        take(highest, ranked.cbegin(), ranked.cend());
+        take(lowest, ranked.crbegin(), ranked.crend());
+    }
+}
+
+void averageTotalsAndValidCounts(const Session &session, GradeStatistics &stats, int lastSlot)
+{
+    for (int g = 0; g < stats::SexGroups; ++g) {
+        auto subjectAverage = [&](int s) { return stats.average[s][0][g]; };
+        stats.averageTotal3[g] = checked::sum<FixedPoint>(
+            checked::sum<FixedPoint>(subjectAverage(1), subjectAverage(3)), subjectAverage(5));
+        stats.averageTotal5[g] = checked::sum<FixedPoint>(
+            checked::sum<FixedPoint>(stats.averageTotal3[g], subjectAverage(2)), subjectAverage(4));
+        for (int k = 1; k <= 2; ++k) {
+            std::int32_t valid = 0;
+            for (const auto &band : stats.band[sheet::Subjects + k])
+                checked::add(valid, band[g]);
+            stats.validTotalCount[k][g] = valid;
+        }
+    }
+    for (int slot = 1; slot <= lastSlot; ++slot) {
+        if (session.Students[slot].totalRank[3] >= 1)
+            checked::add(stats.nineSubjectCount, 1);
+    }
+}
+
+} // namespace
+
+bool RankAndAverage(Session &session, GradeStatistics &stats, Prompter &prompter)
+{
+    const int lastSlot = slotCount(session);
+    return statsteps::guarded(prompter, [&] {
+        rank(session, stats, lastSlot);
+        average(session, stats);
+        highestAndLowestTotals(session, stats);
+        averageTotalsAndValidCounts(session, stats, lastSlot);
+    });
+}
+
+std::vector<int> RankOrderedSlots(const Session &session, int total)
+{
+    // Each student goes to the position of its rank, an unranked one to the last slot
+    // number, and on to the next free position when that one is taken. Ranked students
+    // fill positions 1 .. n and at most n students follow from position n on, so
+    // twice the slot count is room enough for any sheet.
+    const int lastSlot = slotCount(session);
+    std::vector<int> positions(2 * static_cast<size_t>(lastSlot) + 1, 0);
+    if (total < 1 || total > sheet::Totals)
+        return {};
+    for (int slot = 1; slot <= lastSlot; ++slot) {
+        const StudentRecord &student = session.Students[slot];
+        if (SexGroup(student.Sex) < 0)
+            continue;
+        const int rank = student.totalRank[total];
+        size_t position = rank >= 1 ? static_cast<size_t>(std::min(rank, lastSlot)) : lastSlot;
+        while (positions[position] != 0)
+            ++position;
+        positions[position] = slot;
+    }
+    std::vector<int> order;
+    std::copy_if(positions.begin(), positions.end(), std::back_inserter(order),
+                 [](int slot) { return slot != 0; });
+    return order;
+}

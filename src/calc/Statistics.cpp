@@ -1,0 +1,243 @@
+// The run as a whole, the reset and the first pass over the sheet.
+#include "calc/Statistics.h"
+
+#include "app/Session.h"
+#include "calc/CheckedMath.h"
+#include "calc/SheetAccess.h"
+#include "calc/StatisticsSteps.h"
+#include "platform/Prompter.h"
+
+#include <algorithm>
+
+using namespace sheetaccess;
+
+QString NoScoresMessage()
+{
+    return QStringLiteral("成績素点が入力されていません。\n\n    処理を中断します。");
+}
+
+QString OverflowMessage()
+{
+    return QStringLiteral("集計の途中で数値が大きくなりすぎました。\n\n    処理を中断します。");
+}
+
+QString GradeTooLargeMessage()
+{
+    return QStringLiteral("この学年の生徒数が1000人を超えているため、集計できません。\n\n"
+                          "    処理を中断します。");
+}
+
+int SexGroup(int sex)
+{
+    // Transferred students (10 転男, 11 転女) count as boys and girls. Codes the roster
+    // never gives are no student, so no caller indexes outside its sex tables.
+    switch (sex) {
+    case 0:
+    case 10:
+        return 0;
+    case 1:
+    case 11:
+        return 1;
+    default:
+        return -1;
+    }
+}
+
+bool HasNoScoresInCurrentTest(const Session &session, int slot)
+{
+    if (slot < 1 || slot >= static_cast<int>(session.Students.size()))
+        return true;
+    const StudentRecord &student = session.Students[slot];
+    for (int s = 1; s <= sheet::Subjects; ++s) {
+        if (rawScore(session, student, s) != sheet::NothingEntered)
+            return false;
+    }
+    return true;
+}
+
+bool IsStudentExcluded(const Session &session, int slot)
+{
+    if (slot < 1 || slot >= static_cast<int>(session.Students.size()))
+        return true;
+    const auto &ranks = session.Students[slot].totalRank;
+    return std::all_of(ranks.begin() + 1, ranks.end(),
+                       [](std::int16_t rank) { return rank == stats::ExcludedRank; });
+}
+
+void ResetStatistics(Session &session, GradeStatistics &stats)
+{
+    stats = GradeStatistics{};
+    for (auto &row : stats.maxScore)
+        row.fill(stats::NoMaximum);
+    for (auto &row : stats.minScore)
+        row.fill(stats::NoMinimum);
+    for (StudentRecord &student : session.Students) {
+        student.deviation.fill(0);
+        student.total.fill(0);
+        student.totalRank.fill(0);
+        student.subjectRank.fill(0);
+        student.subjectLevel.fill(0);
+        student.totalLevel.fill(0);
+    }
+}
+
+namespace {
+
+// A slot left out of every statistic: no student, or no usable score in this test.
+// Values the tables cannot hold read as blank cells, so a student with nothing but
+// such values is left out too instead of being ranked last with a total of 0.
+bool leftOut(const Session &session, const StudentRecord &student)
+{
+    if (SexGroup(student.Sex) < 0)
+        return true;
+    for (int s = 1; s <= sheet::Subjects; ++s) {
+        if (scoreCode(rawScore(session, student, s)) != sheet::NothingEntered)
+            return false;
+    }
+    return true;
+}
+
+void addScore(GradeStatistics &stats, int subject, int classNo, int group, int score)
+{
+    auto &highest = stats.maxScore[subject][group];
+    auto &lowest = stats.minScore[subject][group];
+    highest = std::max<std::int16_t>(highest, static_cast<std::int16_t>(score));
+    lowest = std::min<std::int16_t>(lowest, static_cast<std::int16_t>(score));
+    checked::add(stats.sum[subject][classNo][group], score);
+    checked::add(stats.count[subject][classNo][group], 1);
+    checked::add(stats.sumOfSquares[subject][group],
+                 checked::product<FixedPoint>(score * score, FixedPointUnit));
+    checked::add(stats.band[subject][std::min(score / 10, stats::Bands - 1)][group], 1);
+}
+
+void accumulateStudent(const Session &session, StudentRecord &student, GradeStatistics &stats)
+{
+    const int group = SexGroup(student.Sex);
+    const int classNo = classIndex(session, student);
+    for (int s = 1; s <= sheet::Subjects; ++s) {
+        const int x = scoreCode(rawScore(session, student, s));
+        for (int k = 1; k <= sheet::Totals; ++k) {
+            if (!inTotal(k, s))
+                continue;
+            if (x >= 0)
+                checked::add(student.total[k], x);
+            else if (x == sheet::Absent)
+                student.totalRank[k] = sheet::Absent;
+        }
+        if (x >= 0)
+            addScore(stats, s, classNo, group, x);
+        else
+            student.subjectRank[s] = x;
+    }
+}
+
+// A subject whose best score is at most 50 was a 50-point test.
+void setFullMarksAndBandWidths(GradeStatistics &stats)
+{
+    for (int s = 1; s <= sheet::Subjects; ++s) {
+        auto &highest = stats.maxScore[s];
+        auto &lowest = stats.minScore[s];
+        highest[stats::BothSexes] = std::max(highest[0], highest[1]);
+        lowest[stats::BothSexes] = std::min(lowest[0], lowest[1]);
+        const int best = highest[stats::BothSexes];
+        stats.fullMarks[s] = best > 50 ? 100 : best >= 0 ? 50 : 0;
+    }
+    for (int k = 1; k <= sheet::Totals; ++k) {
+        int marks = 0;
+        for (int s = 1; s <= sheet::Subjects; ++s) {
+            if (inTotal(k, s))
+                marks += stats.fullMarks[s];
+        }
+        stats.bandWidth[k] = marks / 10;
+    }
+}
+
+// Counts per total and score value for the ranks, and the bands of the totals.
+void countValues(const Session &session, GradeStatistics &stats, int lastSlot)
+{
+    for (int slot = 1; slot <= lastSlot; ++slot) {
+        const StudentRecord &student = session.Students[slot];
+        const int group = SexGroup(student.Sex);
+        for (int k = 1; k <= sheet::Totals; ++k) {
+            if (student.totalRank[k] != 0)
+                continue;
+            const int total = student.total[k];
+            checked::add(stats.totalCountByValue[total][k], 1);
+            const int band = std::min(total / stats.bandWidth[k], stats::Bands - 1);
+            checked::add(stats.band[sheet::Subjects + k][band][group], 1);
+        }
+        for (int s = 1; s <= sheet::Subjects; ++s) {
+            if (student.subjectRank[s] == 0)
+                checked::add(stats.scoreCountByValue[scoreCode(rawScore(session, student, s))][s],
+                             1);
+        }
+    }
+    for (int row = 1; row <= stats::BandRows; ++row) {
+        for (auto &band : stats.band[row])
+            band[stats::BothSexes] = checked::sum<std::int16_t>(band[0], band[1]);
+    }
+}
+
+} // namespace
+
+namespace statsteps {
+
+bool guarded(Prompter &prompter, const std::function<void()> &step)
+{
+    try {
+        step();
+        return true;
+    } catch (const checked::Overflow &) {
+        prompter.message(OverflowMessage());
+        return false;
+    }
+}
+
+} // namespace statsteps
+
+bool AccumulateScores(Session &session, GradeStatistics &stats, Prompter &prompter)
+{
+    if (gradeTooLarge(session)) {
+        prompter.message(GradeTooLargeMessage());
+        return false;
+    }
+    const int lastSlot = slotCount(session);
+    bool anyThreeSubjectScore = false;
+    const bool finished = statsteps::guarded(prompter, [&] {
+        for (int slot = 1; slot <= lastSlot; ++slot) {
+            StudentRecord &student = session.Students[slot];
+            if (leftOut(session, student)) {
+                student.totalRank.fill(stats::ExcludedRank);
+                student.subjectRank.fill(stats::ExcludedRank);
+                student.totalRank[0] = 0;
+                student.subjectRank[0] = 0;
+                continue;
+            }
+            accumulateStudent(session, student, stats);
+        }
+        setFullMarksAndBandWidths(stats);
+        anyThreeSubjectScore = stats.bandWidth[1] != 0;
+        if (anyThreeSubjectScore)
+            countValues(session, stats, lastSlot);
+    });
+    if (!finished)
+        return false;
+    if (!anyThreeSubjectScore) {
+        prompter.message(NoScoresMessage());
+        return false;
+    }
+    return true;
+}
+
+bool RunStatistics(Session &session, GradeStatistics &stats, Prompter &prompter, bool withDeviation)
+{
+    ResetStatistics(session, stats);
+    if (!AccumulateScores(session, stats, prompter))
+        return false;
+    if (!RankAndAverage(session, stats, prompter))
+        return false;
+    if (withDeviation && !ComputeDeviationValues(session, stats, prompter))
+        return false;
+    ComputeRelativeLevels(session, stats);
+    return true;
+}
