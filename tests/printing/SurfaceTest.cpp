@@ -1,0 +1,138 @@
+// The drawing back-ends: paper sizes, the font stand-ins, and PDF files that are
+// written whole or not at all.
+#include "printing/Fonts.h"
+#include "printing/PdfTarget.h"
+#include "printing/RecordingTarget.h"
+#include "support/Printers.h"
+#include "support/TempDir.h"
+
+#include <QFontInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace printing;
+
+TEST(Surface, PaperSizesInDevicePixels)
+{
+    struct Case
+    {
+        QPageSize::PageSizeId paper;
+        QPageLayout::Orientation orientation;
+        QSize pixels;
+    };
+    // B5 is JIS B5, 182 × 257 mm, not ISO B5 (176 × 250 mm).
+    const Case cases[] = {
+        {paperFromName(QStringLiteral("B5")), QPageLayout::Portrait, {4299, 6071}},
+        {paperFromName(QStringLiteral("A4")), QPageLayout::Portrait, {4961, 7016}},
+        {paperFromName(QStringLiteral("A4")), QPageLayout::Landscape, {7016, 4961}},
+    };
+    for (const Case &c : cases) {
+        RecordingTarget target(600, 600);
+        target.setPageSetup(PageSetup{c.paper, c.orientation});
+        EXPECT_EQ(target.pageSize(), c.pixels) << QPageSize::name(c.paper).toStdString();
+    }
+}
+
+// The layouts' fonts must come out as real Japanese fonts, never as empty boxes or
+// a Latin font with another width for the digits.
+TEST(Surface, LayoutFontsResolveToInstalledJapaneseFonts)
+{
+    struct Case
+    {
+        const char16_t *name;
+        const char *family;
+    };
+    const Case cases[] = {
+        {u"ＭＳ ゴシック", "IPAGothic"},  {u"MS ゴシック", "IPAGothic"},
+        {u"ＭＳ 明朝", "IPAMincho"},      {u"ＭＳ Ｐゴシック", "IPAPGothic"},
+        {u"ＤＦ極太楷書体", "IPAMincho"},
+    };
+    for (const Case &c : cases) {
+        const QFont font = toQFont(FontSpec{QString::fromUtf16(c.name)}, 600);
+        EXPECT_EQ(QFontInfo(font).family(), QLatin1String(c.family))
+            << QString::fromUtf16(c.name).toStdString();
+    }
+    // 10 point at 600 dpi is 83 pixels; a pixel height is taken as it is.
+    EXPECT_EQ(toQFont(FontSpec{QStringLiteral("ＭＳ 明朝"), 10}, 600).pixelSize(), 83);
+    FontSpec byPixels{QStringLiteral("ＭＳ 明朝")};
+    byPixels.pixelHeight = 40;
+    EXPECT_EQ(toQFont(byPixels, 600).pixelSize(), 40);
+}
+
+TEST(Surface, WrappedTextIsMeasuredWithinTheGivenWidth)
+{
+    RecordingTarget target;
+    target.setFont(FontSpec{QStringLiteral("ＭＳ ゴシック"), 10});
+    const QRect bounds(100, 200, 1000, 50);
+    const QString text =
+        QStringLiteral("来週の面談では、二学期の成績と家庭での学習について話します。");
+    const QRect needed = target.measureWrappedText(bounds, text);
+    EXPECT_EQ(needed.topLeft(), bounds.topLeft());
+    EXPECT_LE(needed.width(), bounds.width());
+    // Wider than one line: it wraps onto more lines than the 50 pixels hold.
+    EXPECT_GT(target.textExtent(text).width(), bounds.width());
+    EXPECT_GE(needed.height(), 2 * target.textExtent(text).height());
+}
+
+QString pdfInfo(const QString &path)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdfinfo"), {path});
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+TEST(Surface, PdfTargetWritesTitledPagesOnJisB5)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+        GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
+    TempDir dir;
+    const QString path = dir.path(QStringLiteral("list.pdf"));
+    PdfTarget pdf(path);
+    pdf.setPageSetup(PageSetup{QPageSize::JisB5});
+    ASSERT_TRUE(pdf.beginDocument(QStringLiteral("成績一覧表")));
+    EXPECT_EQ(pdf.surface().dpiX(), 600);
+    // Qt keeps JIS B5 in whole points (516 × 729), a pixel or four off the millimetres;
+    // ISO B5 would be 4157 pixels wide.
+    EXPECT_NEAR(pdf.surface().pageSize().width(), 4299, 2);
+    EXPECT_NEAR(pdf.surface().pageSize().height(), 6071, 4);
+    pdf.surface().setFont(FontSpec{QStringLiteral("ＭＳ 明朝")});
+    pdf.surface().drawText({100, 100}, QStringLiteral("国語"));
+    ASSERT_TRUE(pdf.newPage());
+    pdf.surface().drawLine({0, 0}, {100, 100});
+    ASSERT_TRUE(pdf.endDocument());
+
+    const QString info = pdfInfo(path);
+    const auto has = [&info](const char *pattern) {
+        return QRegularExpression(QString::fromUtf8(pattern)).match(info).hasMatch();
+    };
+    EXPECT_TRUE(has("Title:\\s+成績一覧表\\n")) << info.toStdString();
+    EXPECT_TRUE(has("Pages:\\s+2\\n")) << info.toStdString();
+    // JIS B5, 182 × 257 mm, as Qt gives it in whole points; ISO B5 would be 499 × 709.
+    EXPECT_TRUE(has("Page size:\\s+516 x 729 pts")) << info.toStdString();
+}
+
+TEST(Surface, UnfinishedOrImpossiblePdfLeavesTheOldFile)
+{
+    TempDir dir;
+    dir.write(QStringLiteral("list.pdf"), "old report");
+    {
+        PdfTarget pdf(dir.path(QStringLiteral("list.pdf")));
+        ASSERT_TRUE(pdf.beginDocument(QStringLiteral("t")));
+        pdf.surface().drawText({0, 0}, QStringLiteral("half"));
+        // Dropped without endDocument(), as when a report stops half-way.
+    }
+    EXPECT_EQ(dir.read(QStringLiteral("list.pdf")), "old report");
+
+    PdfTarget nowhere(dir.path(QStringLiteral("list.pdf/inside.pdf")));
+    EXPECT_FALSE(nowhere.beginDocument(QStringLiteral("t")));
+    EXPECT_FALSE(nowhere.errorString().isEmpty());
+    EXPECT_FALSE(nowhere.endDocument());
+}
+
+} // namespace
