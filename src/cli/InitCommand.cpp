@@ -1,10 +1,97 @@
+// karuten-cli init: the folders, empty score files and class.dat of a new school
+// year, as the environment dialog creates them. An existing year is only started
+// again with --force; its score files are then kept beside the new ones as ".old".
 #include "cli/Commands.h"
 
+#include "app/Helpers.h"
+#include "app/Session.h"
+#include "app/YearFiles.h"
+#include "cli/Options.h"
+#include "platform/ScriptedPrompter.h"
+#include "scores/ScoreFile.h"
+
+#include <QDir>
+#include <QFileInfo>
 #include <QTextStream>
+
+#include <array>
+#include <optional>
+
+namespace {
+
+QString lastMessage(const ScriptedPrompter &prompter, const QString &fallback)
+{
+    if (prompter.messages.isEmpty())
+        return fallback;
+    QString text = prompter.messages.last();
+    return text.replace(QLatin1Char('\n'), QLatin1Char(' ')).simplified();
+}
+
+// "4,4,3": the class counts of grades 1..3, each as the class dialog allows.
+std::optional<std::array<std::int32_t, 4>> classCounts(const QString &text)
+{
+    const QStringList parts = text.split(QLatin1Char(','));
+    if (parts.size() != 3)
+        return std::nullopt;
+    std::array<std::int32_t, 4> counts{0, 0, 0, 0};
+    for (int grade = 1; grade <= 3; ++grade) {
+        bool isNumber = false;
+        const int count = parts[grade - 1].trimmed().toInt(&isNumber);
+        if (!isNumber || count < 1 || count > MaxClasses)
+            return std::nullopt;
+        counts[static_cast<size_t>(grade)] = count;
+    }
+    return counts;
+}
+
+// A year has data when its class.dat or any of its grades' score files is there.
+bool yearHasData(Session &session, int year)
+{
+    if (QFileInfo::exists(ClassDataPath(session, year)))
+        return true;
+    for (int grade = 1; grade <= 3; ++grade) {
+        const QString file =
+            QStringLiteral("%1年/%2年/%3)%2_素点.dat").arg(year).arg(grade).arg(year - grade + 1);
+        if (QFileInfo::exists(session.DataPath + file))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 int runInit(const QStringList &args)
 {
-    (void)args;
-    QTextStream(stderr) << "not available yet\n";
-    return 1;
+    Options options(args, {QStringLiteral("force")});
+    const QString data = options.required(QStringLiteral("data"));
+    const auto year = options.integer(QStringLiteral("year"), 1000, 9999);
+    const QString classes = options.required(QStringLiteral("classes"));
+    const auto perClass = options.integer(QStringLiteral("max"), 10, 60);
+    if (!options.ok())
+        return options.fail();
+    const auto counts = classCounts(classes);
+    if (!counts)
+        return Options::fail(
+            QStringLiteral("--classes must be three class counts from 1 to 20, such as 4,4,3"));
+
+    Session session;
+    ScriptedPrompter prompter;
+    session.DataPath = WithSlash(QDir(data).absolutePath());
+    session.EditYear = *year;
+    session.ClassCount = *counts;
+    session.ClassMax = *perClass;
+    session.LoginCode = 0; // an ordinary login: supervisor mode creates nothing
+
+    if (!options.has(QStringLiteral("force")) && yearHasData(session, *year))
+        return Options::fail(QStringLiteral("year %1 already has data in %2 (--force starts it "
+                                            "again and keeps the old score files as .old)")
+                                 .arg(*year)
+                                 .arg(QDir::toNativeSeparators(session.DataPath)));
+    if (!PrepareYearData(session, prompter, *year))
+        return Options::fail(lastMessage(prompter, QStringLiteral("cannot create the year")));
+    if (!WriteClassData(session, prompter, *year))
+        return Options::fail(lastMessage(prompter, QStringLiteral("cannot write class.dat")));
+    QTextStream(stdout) << "year " << *year << " created in "
+                        << QDir::toNativeSeparators(session.DataPath) << '\n';
+    return 0;
 }
