@@ -1,0 +1,100 @@
+// The main menu's decisions: finding the year's data, the caption, the guest refusal,
+// and a trial data folder that must not leak into the settings file or the backups.
+#include "AppFixture.h"
+
+#include "app/MainMenu.h"
+#include "app/Settings.h"
+#include "platform/ProfileFile.h"
+#include "platform/ScriptedPrompter.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(MainMenu, CaptionShowsTheYearInAsciiAndTheGradeInFullWidth)
+{
+    Session session;
+    session.EditYear = 2007;
+    session.EditGrade = 3;
+    EXPECT_EQ(MainMenuCaption(session), QStringLiteral("『カルテン』 Ver 1.3 2007年度３年"));
+}
+
+TEST(MainMenu, YearDataFallsBackToTheProgramFolderForThisRunOnly)
+{
+    TempDir dir;
+    Session session = sessionIn(dir);
+    session.DataDir = QStringLiteral("data\\");
+    session.DataPath = dir.path(QStringLiteral("data/"));
+    session.EditYear = 2007;
+    EXPECT_FALSE(LocateYearData(session));
+    EXPECT_EQ(session.DataPath, dir.path(QStringLiteral("data/")));
+
+    dir.write(QStringLiteral("2007年/class.dat"), "[Class]\r\n");
+    EXPECT_TRUE(LocateYearData(session));
+    EXPECT_EQ(session.DataPath, dir.slashed());
+    EXPECT_EQ(session.DataDir, QStringLiteral("data\\"));
+
+    session.EditYear = -1;
+    EXPECT_FALSE(LocateYearData(session));
+}
+
+TEST(MainMenu, OnlyAGuestIsRefusedScoreEntry)
+{
+    Session session;
+    ScriptedPrompter prompter;
+    session.LoginCode = 6734;
+    EXPECT_TRUE(MayEnterScores(session, prompter));
+    session.LoginCode = SupervisorCode;
+    EXPECT_TRUE(MayEnterScores(session, prompter));
+    EXPECT_TRUE(prompter.shown.isEmpty());
+    session.LoginCode = GuestCode;
+    EXPECT_FALSE(MayEnterScores(session, prompter));
+    EXPECT_EQ(prompter.shown, QStringList{QStringLiteral(
+                                  "Guestログインでは、成績ファイルの編集・閲覧はできません。"
+                                  "\n\n先に、新しい、ログインパスワードを設定してください。")});
+}
+
+TEST(MainMenu, RosterNeedsTheYearDialogWithoutTheGradesScoreFile)
+{
+    TempDir dir;
+    Session session = sessionIn(dir);
+    session.EditYear = 2007;
+    session.EditGrade = 2;
+    EXPECT_TRUE(RosterNeedsSchoolYear(session));
+    EXPECT_EQ(session.ScoreFileName, QStringLiteral("2006)2_素点.dat"));
+    dir.write(QStringLiteral("2007年/2年/2006)2_素点.dat"), QByteArray(12, '\xff'));
+    EXPECT_FALSE(RosterNeedsSchoolYear(session));
+    session.EditYear = -1;
+    EXPECT_TRUE(RosterNeedsSchoolYear(session));
+}
+
+TEST(MainMenu, TrialDataFolderKeepsTheSettingsFoldersAndItsOwnBackups)
+{
+    TempDir dir;
+    Session session = sessionIn(dir);
+    session.DataDir = QStringLiteral("school\\");
+    session.BackDir = QStringLiteral("school\\");
+    session.EditYear = 2007;
+    session.ScoreChanged = true;
+    ScriptedPrompter prompter;
+    const QString trial = dir.path(QStringLiteral("trial"));
+    dir.write(QStringLiteral("trial/2007年/class.dat"), "trial");
+
+    const DataFolderOverride override = UseDataFolderForThisRun(session, prompter, trial);
+    EXPECT_EQ(session.DataPath, trial + u'/');
+    int waits = 0;
+    EXPECT_TRUE(FinishRun(session, prompter, override, [&waits] { ++waits; }));
+
+    EXPECT_EQ(waits, 1);
+    ProfileFile ini;
+    ASSERT_TRUE(ini.load(SettingsFilePath(session)));
+    EXPECT_EQ(ini.readString(QStringLiteral("Directory"), QStringLiteral("DataDir"), QString()),
+              QStringLiteral("school\\"));
+    EXPECT_EQ(ini.readString(QStringLiteral("Directory"), QStringLiteral("BackDir"), QString()),
+              QStringLiteral("school\\"));
+    EXPECT_EQ(dir.read(QStringLiteral("trial/カルテンBackUp/01/2007年/class.dat")),
+              QByteArray("trial"));
+    EXPECT_FALSE(dir.exists(QStringLiteral("school")));
+}
+
+} // namespace
