@@ -1,10 +1,109 @@
+// karuten-cli print: one class report of a grade written as a PDF file, with the
+// statistics run as the report dialog runs them.
+#include "app/Session.h"
+#include "calc/Statistics.h"
 #include "cli/Commands.h"
+#include "cli/GradeSession.h"
+#include "cli/Options.h"
+#include "platform/ScriptedPrompter.h"
+#include "printing/PdfTarget.h"
+#include "reports/ClassLists.h"
+#include "reports/ReportSettings.h"
 
-#include <QTextStream>
+#include <QDate>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+// "1,3" into ascending class numbers of the grade.
+bool parseClasses(const QString &text, int classCount, std::vector<int> &classes, QString &error)
+{
+    for (const QString &part : text.split(QLatin1Char(','))) {
+        bool isNumber = false;
+        const int c = part.trimmed().toInt(&isNumber);
+        if (!isNumber || c < 1 || c > classCount) {
+            error = QStringLiteral("--classes: \"%1\" is not a class of this grade (1 to %2)")
+                        .arg(part)
+                        .arg(classCount);
+            return false;
+        }
+        classes.push_back(c);
+    }
+    std::sort(classes.begin(), classes.end());
+    classes.erase(std::unique(classes.begin(), classes.end()), classes.end());
+    return true;
+}
+
+// The classes chosen in print.dat, or every class when none is chosen there.
+std::vector<int> savedClasses(const Session &session, ScriptedPrompter &prompter)
+{
+    ReportSettings settings;
+    LoadReportSettings(session, prompter, QDate::currentDate(), settings);
+    std::vector<int> classes = ChosenClasses(session, settings.classChosen);
+    if (classes.empty()) {
+        ClassChoice all;
+        all.fill(true);
+        classes = ChosenClasses(session, all);
+    }
+    return classes;
+}
+
+// One line on standard error: the program's own message where it showed one.
+int failWith(const ScriptedPrompter &prompter, const QString &fallback)
+{
+    if (prompter.messages.isEmpty())
+        return Options::fail(fallback);
+    return Options::fail(prompter.messages.last()
+                             .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                             .join(QLatin1Char(' '))
+                             .simplified());
+}
+
+} // namespace
 
 int runPrint(const QStringList &args)
 {
-    (void)args;
-    QTextStream(stderr) << "not available yet\n";
-    return 1;
+    Options options(args, {});
+    const QString report = options.required(QStringLiteral("report"));
+    const QString pdfPath = options.required(QStringLiteral("pdf"));
+    const auto test = options.integer(QStringLiteral("test"), 1, sheet::Tests);
+    if (!options.ok())
+        return options.fail();
+    const bool deviationList = report == QLatin1String("deviation-list");
+    if (!deviationList && report != QLatin1String("grade-list"))
+        return Options::fail(QStringLiteral("--report must be grade-list or deviation-list"));
+
+    Session session;
+    ScriptedPrompter prompter;
+    QString error;
+    if (!OpenGradeForScoreWork(options, session, prompter, error))
+        return Options::fail(error);
+    session.TestNo = *test;
+
+    std::vector<int> classes;
+    const int classCount = std::min(session.ClassCount[session.EditGrade], MaxClasses);
+    if (options.has(QStringLiteral("classes"))) {
+        if (!parseClasses(options.value(QStringLiteral("classes")), classCount, classes, error))
+            return Options::fail(error);
+    } else {
+        classes = savedClasses(session, prompter);
+    }
+
+    if (classes.empty())
+        return Options::fail(QStringLiteral("the grade has no class to print"));
+
+    auto stats = std::make_unique<GradeStatistics>();
+    if (!RunStatistics(session, *stats, prompter, deviationList))
+        return failWith(prompter, QStringLiteral("the statistics stopped"));
+
+    // The class reports print on A4, portrait, as the report dialog sets the paper.
+    printing::PdfTarget target(pdfPath);
+    target.setPageSetup(printing::PageSetup{QPageSize::A4, QPageLayout::Portrait});
+    const bool printed = deviationList ? PrintDeviationList(session, prompter, target, classes)
+                                       : PrintGradeList(session, prompter, target, classes);
+    if (!printed)
+        return failWith(prompter, QStringLiteral("cannot write %1").arg(pdfPath));
+    return 0;
 }
