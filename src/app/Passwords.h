@@ -13,7 +13,8 @@ class Prompter;
 // Σ b(i) × (3i + 319) over the code page 932 bytes; nothing for an empty text or when
 // the sum does not fit 32 bits (callers then show "PassWordが長すぎます。").
 std::optional<std::int32_t> PasswordCode(QByteArrayView bytes);
-// Σ b(i−1) × (3i + 319) for i = 2..n.
+// Σ b(i−1) × (3i + 319) for i = 2..n: 0 for a single byte, nothing for an empty text
+// or on overflow. A password is usable only when both codes fit.
 std::optional<std::int32_t> AltPasswordCode(QByteArrayView bytes);
 // QByteArray would match both the byte and the text overloads; it means bytes.
 inline std::optional<std::int32_t> PasswordCode(const QByteArray &bytes)
