@@ -1,14 +1,58 @@
-// The desktop program.
-#include "app/ui/MainWindow.h"
+// The desktop program: one copy per user, the login, then the main menu.
+#include "app/MainMenu.h"
+#include "app/Session.h"
+#include "app/Settings.h"
+#include "app/ui/TfMain.h"
+#include "app/ui/TfPassword.h"
+#include "platform/ui/QtPrompter.h"
+#include "platform/ui/SingleInstance.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("karuten"));
     QApplication::setApplicationDisplayName(QStringLiteral("成績処理『カルテン』"));
-    MainWindow window;
-    window.show();
+    QApplication::setApplicationVersion(QStringLiteral("1.3"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("成績処理『カルテン』"));
+    parser.addHelpOption();
+    const QCommandLineOption dataOption(
+        QStringLiteral("data"),
+        QStringLiteral("Use DIR as the data folder for this run (the settings keep theirs)."),
+        QStringLiteral("DIR"));
+    parser.addOption(dataOption);
+    parser.process(app);
+    // A folder on the command line means the folder as seen from where the program
+    // was started, before the program moves into its own folder.
+    QString dataFolder = parser.value(dataOption);
+    if (!dataFolder.isEmpty())
+        dataFolder = QDir(dataFolder).absolutePath();
+
+    SingleInstance guard(QStringLiteral("Ksss_Poolncy"));
+    if (!guard.claim())
+        return 0;
+
+    Session session;
+    session.ProgramDir = ProgramFolder();
+    // Relative folders typed by a teacher mean the program folder.
+    QDir::setCurrent(session.ProgramDir);
+    QtPrompter prompter;
+
+    TfMain mainMenu(session, prompter);
+    QObject::connect(&guard, &SingleInstance::activationRequested, &mainMenu,
+                     [&mainMenu] { BringToFront(&mainMenu); });
+    {
+        TfPassword login(session, prompter);
+        if (login.exec() != QDialog::Accepted)
+            return 0;
+    }
+    // Taken after the login: the settings file is read as the login dialog shows.
+    mainMenu.setDataFolderOverride(UseDataFolderForThisRun(session, prompter, dataFolder));
+    mainMenu.show();
     return QApplication::exec();
 }

@@ -1,0 +1,37 @@
+#include "app/ui/TfMessage.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+TfMessage::TfMessage(QWidget *parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("fMessage"));
+    setFixedSize(297, 80);
+    setAutoFillBackground(true);
+    QPalette yellow = palette();
+    yellow.setColor(QPalette::Window, Qt::yellow);
+    yellow.setColor(QPalette::WindowText, Qt::black);
+    setPalette(yellow);
+    setWindowOpacity(200 / 255.0);
+
+    Label1 = new QLabel(QStringLiteral("設定値を書き込んでいます。"), this);
+    Label2 = new QLabel(QStringLiteral("素点のバックアップをとっています。"), this);
+    Label3 = new QLabel(QStringLiteral("しばらく、お待ちください。"), this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 6, 16, 6);
+    layout->setSpacing(2);
+    for (QLabel *label : {Label1, Label2, Label3})
+        layout->addWidget(label);
+}
+
+void TfMessage::showCentredOn(const QWidget *form)
+{
+    const QRect frame = form->frameGeometry();
+    move(frame.left() + (frame.width() - width()) / 2,
+         frame.top() + (frame.height() - height()) / 2);
+    show();
+    for (QLabel *label : {Label1, Label2, Label3})
+        label->repaint();
+    repaint();
+}

@@ -1,0 +1,33 @@
+// The folder chooser of the environment dialog: a tree of folders only.
+#pragma once
+
+#include <QDialog>
+
+class QFileSystemModel;
+class QPushButton;
+class QTreeView;
+
+class TChoiceDlg : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TChoiceDlg(QWidget *parent = nullptr);
+
+    // Opens the tree at `folder` and selects it.
+    void setFolder(const QString &folder);
+    // The full path of the folder selected last; empty when none was.
+    QString folder() const { return m_folder; }
+
+    QTreeView *TreeView1;
+    QPushButton *OKBtn;
+    QPushButton *CancelBtn;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void TreeView1Change(const QModelIndex &current);
+
+    QFileSystemModel *m_model;
+    QString m_folder;
+};
