@@ -1,0 +1,99 @@
+#include "scores/ui/ScoreGridDrawing.h"
+
+#include "scores/GridDrawing.h"
+#include "scores/ScoreCells.h"
+#include "scores/ScoreEntry.h"
+
+#include <QPainter>
+
+using namespace scorecells;
+
+namespace {
+
+const QColor Grey(128, 128, 128);
+
+CellCanvas canvasOf(const QPalette &palette, bool selected, bool fixed)
+{
+    CellCanvas canvas;
+    canvas.window = palette.color(QPalette::Base);
+    canvas.windowText = palette.color(QPalette::Text);
+    canvas.highlight = palette.color(QPalette::Highlight);
+    if (selected) {
+        canvas.brush = canvas.highlight;
+        canvas.text = palette.color(QPalette::HighlightedText);
+    } else if (fixed) {
+        canvas.brush = palette.color(QPalette::Button);
+        canvas.text = palette.color(QPalette::ButtonText);
+    } else {
+        canvas.brush = canvas.window;
+        canvas.text = canvas.windowText;
+    }
+    return canvas;
+}
+
+QColor nameColour(const QString &mark)
+{
+    if (mark == u"男")
+        return Qt::blue;
+    if (mark == u"女")
+        return Qt::magenta;
+    return olive();
+}
+
+} // namespace
+
+ScoreCellDelegate::ScoreCellDelegate(const ScoreEntry &entry, QObject *parent)
+    : QStyledItemDelegate(parent), m_entry(entry)
+{}
+
+void ScoreCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                              const QModelIndex &index) const
+{
+    const int column = index.column();
+    const bool selected = option.state & QStyle::State_Selected;
+    const CellCanvas canvas = canvasOf(option.palette, selected, column < FirstSubjectColumn);
+    const QString text = index.data().toString().trimmed();
+    painter->save();
+    painter->setFont(option.font);
+    if (column == NumberColumn) {
+        drawRightAligned(*painter, canvas, option.rect, text, canvas.window);
+    } else if (column == SexColumn) {
+        drawCentred(*painter, canvas, option.rect, text, QFont::Normal, canvas.windowText,
+                    canvas.window);
+    } else if (column == NameColumn) {
+        const QString mark = index.siblingAtColumn(SexColumn).data().toString();
+        drawCentred(*painter, canvas, option.rect, text, QFont::Normal, nameColour(mark),
+                    canvas.window);
+    } else {
+        const bool untested = m_entry.subjectUntested(subjectOfColumn(column));
+        drawRightAligned(*painter, canvas, option.rect, text, untested ? Grey : canvas.window);
+    }
+    if (option.state & QStyle::State_HasFocus) {
+        painter->setPen(QPen(canvas.windowText, 1, Qt::DotLine));
+        painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+    }
+    painter->restore();
+}
+
+ScoreHeaderView::ScoreHeaderView(const ScoreEntry &entry, QWidget *parent)
+    : QHeaderView(Qt::Horizontal, parent), m_entry(entry)
+{}
+
+void ScoreHeaderView::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const
+{
+    const QPalette pal = palette();
+    CellCanvas canvas = canvasOf(pal, false, true);
+    const bool subject = logicalIndex >= FirstSubjectColumn && logicalIndex <= LastSubjectColumn;
+    const QColor background =
+        subject && m_entry.locked() ? QColor(Qt::magenta) : pal.color(QPalette::Button);
+    const QString text =
+        model() ? model()->headerData(logicalIndex, Qt::Horizontal).toString() : QString();
+    painter->save();
+    painter->setFont(font());
+    drawCentred(*painter, canvas, rect.adjusted(0, 0, -1, -1), text.trimmed(), QFont::Bold,
+                pal.color(QPalette::WindowText), background);
+    painter->setPen(pal.color(QPalette::Mid));
+    painter->drawLine(rect.topRight(), rect.bottomRight());
+    painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+    painter->restore();
+}
