@@ -5,6 +5,7 @@
 
 #include "app/Helpers.h"
 #include "app/Session.h"
+#include "app/YearFiles.h"
 #include "platform/AtomicFile.h"
 #include "platform/Cp932.h"
 #include "platform/Prompter.h"
@@ -24,13 +25,6 @@ const QString CreateFailed = QStringLiteral("成績ファイルの読み込み�
 const QString WriteFailed = QStringLiteral("成績を書き込むことができませんでした。");
 const QString PasswordMismatch = QStringLiteral("パスワードが一致しません。");
 const QString BadFormat = QStringLiteral("成績ファイルの形式が正しくありません。");
-const QString TooManySlots =
-    QStringLiteral("生徒数が1000人を超えるため、このクラス設定はできません。");
-
-bool gradeFits(const Session &session, int grade)
-{
-    return session.slotCount(grade) <= sheet::MaxSlots;
-}
 
 QString readFailedMessage(int block)
 {
@@ -108,8 +102,8 @@ bool CreateScoreFile(Session &session, Prompter &prompter, int grade)
         prompter.message(SupervisorCannotCreate);
         return false;
     }
-    if (grade < 1 || grade > 3 || !gradeFits(session, grade)) {
-        prompter.message(TooManySlots);
+    if (!GradeFits(session, grade)) {
+        prompter.message(TooManySlotsMessage());
         return false;
     }
     // The sheet in memory changes only once the new file is on disk; otherwise a
@@ -156,8 +150,8 @@ bool OpenScoreFile(Session &session, Prompter &prompter, QStringView purpose)
 {
     const bool scoreWork = purpose == u"score";
     session.ScoreAccess = false;
-    if (!gradeFits(session, session.EditGrade)) {
-        prompter.message(TooManySlots);
+    if (!GradeFits(session, session.EditGrade)) {
+        prompter.message(TooManySlotsMessage());
         return false;
     }
     const QString path = ScoreFilePath(session);
@@ -200,8 +194,8 @@ bool WriteScoreFile(Session &session, Prompter &prompter)
 {
     if (session.isSupervisor() || (session.FileCode != -1 && !session.ScoreAccess))
         return true;
-    if (!gradeFits(session, session.EditGrade)) {
-        prompter.message(TooManySlots);
+    if (!GradeFits(session, session.EditGrade)) {
+        prompter.message(TooManySlotsMessage());
         return false;
     }
     if (!session.ScoreChanged) {
@@ -225,8 +219,8 @@ bool WriteSheetFromGrid(Session &session, Prompter &prompter, const QList<QStrin
     // Supervisor mode writes no score file, as everywhere else.
     if (session.isSupervisor())
         return false;
-    if (!gradeFits(session, session.EditGrade)) {
-        prompter.message(TooManySlots);
+    if (!GradeFits(session, session.EditGrade)) {
+        prompter.message(TooManySlotsMessage());
         return false;
     }
     const int count = session.slotCount();
@@ -302,8 +296,8 @@ bool PrepareYearData(Session &session, Prompter &prompter, int year)
         return false;
     }
     for (int grade = 1; grade <= 3; ++grade)
-        if (!gradeFits(session, grade)) {
-            prompter.message(TooManySlots);
+        if (!GradeFits(session, grade)) {
+            prompter.message(TooManySlotsMessage());
             return false;
         }
     for (int grade = 1; grade <= 3; ++grade) {

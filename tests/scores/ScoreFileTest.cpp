@@ -5,6 +5,7 @@
 #include "platform/Cp932.h"
 #include "support/Printers.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
@@ -92,6 +93,46 @@ TEST(ScoreFile, UnchangedSheetIsWrittenBackByteIdentical)
     ASSERT_TRUE(WriteScoreFile(grade.session, grade.prompter));
     EXPECT_EQ(grade.readFile(), sampleFile());
     EXPECT_TRUE(grade.prompter.shown.isEmpty()) << grade.prompter.transcript().toStdString();
+}
+
+namespace {
+
+// A device that takes `room` bytes and then refuses, like a disk that fills up.
+class FailDevice : public QBuffer
+{
+public:
+    explicit FailDevice(qint64 room) : m_room(room) {}
+
+protected:
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        const qint64 taken = std::min(size, m_room - pos());
+        return taken <= 0 ? -1 : QBuffer::writeData(data, taken);
+    }
+
+private:
+    qint64 m_room;
+};
+
+} // namespace
+
+TEST(ScoreFile, DeviceReaderAndWriterRoundTripAndReportAFullDevice)
+{
+    QBuffer in;
+    in.setData(sampleFile());
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    scorefile::Contents contents;
+    ASSERT_EQ(scorefile::read(in, contents), scorefile::ReadStatus::Ok);
+    EXPECT_EQ(contents.recordCount, 3);
+
+    QBuffer out;
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(scorefile::write(out, contents.records, 3, contents.fileCode));
+    EXPECT_EQ(out.data(), sampleFile());
+
+    FailDevice full(500);
+    ASSERT_TRUE(full.open(QIODevice::WriteOnly));
+    EXPECT_FALSE(scorefile::write(full, contents.records, 3, contents.fileCode));
 }
 
 TEST(ScoreFile, AcceptsTrailersOfOneToFourteenBytes)
