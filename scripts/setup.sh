@@ -14,6 +14,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont fonts-ipafont-gothic fonts-ipafont-mincho
   poppler-utils xvfb xauth
+  cups cups-client printer-driver-cups-pdf
 )
 
 missing=()

@@ -4,4 +4,18 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh ci
+
+# A real spooler for the printing tests: CUPS with the cups-pdf virtual printer, whose
+# jobs land as PDF files. Best effort: without it those tests skip and say why.
+as_root() { if [[ $(id -u) -eq 0 ]]; then "$@"; else sudo -n "$@"; fi; }
+if command -v cupsd >/dev/null 2>&1; then
+  if ! lpstat -r 2>/dev/null | grep -q "scheduler is running"; then
+    as_root cupsd >/dev/null 2>&1 || true
+    sleep 2
+  fi
+  if ! lpstat -v 2>/dev/null | grep -q "cups-pdf:/"; then
+    as_root lpadmin -p PDF -v cups-pdf:/ -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd -E \
+      >/dev/null 2>&1 || true
+  fi
+fi
 ctest --preset ci -j "$(nproc 2>/dev/null || echo 2)"
