@@ -1,0 +1,195 @@
+// The program as a teacher meets it: login, the first run's environment dialog, the
+// guest's refused score entry, the single-instance guard, and closing with backups.
+#include "app/SchoolYear.h"
+#include "app/Session.h"
+#include "app/Settings.h"
+#include "app/ui/TfMain.h"
+#include "app/ui/TfPassword.h"
+#include "maintenance/Backup.h"
+#include "maintenance/ui/TForm6.h"
+#include "maintenance/ui/TShokiDlg.h"
+#include "platform/ScriptedPrompter.h"
+#include "platform/ui/SingleInstance.h"
+#include "support/ModalDriver.h"
+#include "support/Printers.h"
+#include "support/TempDir.h"
+
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTest>
+#include <QUuid>
+#include <gtest/gtest.h>
+
+namespace {
+
+class StartupTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { session.ProgramDir = dir.slashed(); }
+
+    // Logs in through the real dialog; returns whether it ended with OK.
+    bool login(const QStringList &tries)
+    {
+        TfPassword dialog(session, prompter);
+        whenModal<TfPassword>([tries](TfPassword *d) {
+            for (const QString &text : tries) {
+                d->Edit->clear();
+                QTest::keyClicks(d->Edit, text);
+                QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+            }
+        });
+        return dialog.exec() == QDialog::Accepted;
+    }
+
+    // A year with class.dat and three score files, as the environment dialog leaves it.
+    void makeYear(int year)
+    {
+        Session maker = session;
+        maker.LoginCode = 6734;
+        ScriptedPrompter quiet;
+        ASSERT_TRUE(CreateYear(maker, quiet, year, ClassSetting{}));
+        session.EditYear = year;
+    }
+
+    TempDir dir;
+    Session session;
+    ScriptedPrompter prompter;
+};
+
+TEST_F(StartupTest, FirstRunAsGuestLeadsThroughTheEnvironmentDialogToANewYear)
+{
+    ASSERT_TRUE(login({QStringLiteral("kyaku")}));
+    EXPECT_EQ(session.LoginCode, GuestCode);
+    EXPECT_EQ(session.EditYear, -1);
+    EXPECT_EQ(session.DataPath, dir.slashed());
+
+    TfMain menu(session, prompter);
+    bool stayedOnCancel = false;
+    bool classDialogTitled = false;
+    whenModal<TShokiDlg>([&](TShokiDlg *d) {
+        QTest::mouseClick(d->BitBtn2, Qt::LeftButton);
+        d->close();
+        d->reject();
+        stayedOnCancel = d->isVisible();
+        d->SpinEdit1->setValue(2007);
+        d->Edit1->setFocus();
+        QTest::keyClicks(d->Edit1, QStringLiteral("data\\"));
+        prompter.answers.enqueue(Prompter::Answer::Yes);
+        whenModal<TForm6>([&](TForm6 *classes) {
+            classDialogTitled =
+                classes->windowTitle() == QStringLiteral("クラス設定　【2007年度】");
+            classes->SpinEdit1->setValue(3);
+            classes->SpinEdit2->setValue(2);
+            classes->SpinEdit4->setValue(40);
+            QTest::mouseClick(classes->BitBtn1, Qt::LeftButton);
+        });
+        QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+    });
+    menu.show();
+    QTRY_COMPARE(menu.windowTitle(), QStringLiteral("『カルテン』 Ver 1.3 2007年度１年"));
+
+    EXPECT_TRUE(stayedOnCancel);
+    EXPECT_TRUE(classDialogTitled);
+    ASSERT_FALSE(prompter.messages.isEmpty());
+    EXPECT_EQ(prompter.messages.first(), QStringLiteral("成績データが見つかりません。"));
+    EXPECT_EQ(session.DataDir, QStringLiteral("data\\"));
+    EXPECT_TRUE(dir.exists(QStringLiteral("data/2007年/class.dat")));
+    const auto size = [this](const char16_t *file) {
+        return QFileInfo(dir.path(QString::fromUtf16(file))).size();
+    };
+    EXPECT_EQ(size(u"data/2007年/1年/2007)1_素点.dat"), 3 * 40 * 350 + 12);
+    EXPECT_EQ(size(u"data/2007年/2年/2006)2_素点.dat"), 2 * 40 * 350 + 12);
+    EXPECT_EQ(size(u"data/2007年/3年/2005)3_素点.dat"), 1 * 40 * 350 + 12);
+    EXPECT_TRUE(dir.exists(QStringLiteral("カルテンBackUp/30")));
+    menu.hide();
+}
+
+TEST_F(StartupTest, ThreeFailedLoginsEndTheProgramWithoutWritingSettings)
+{
+    EXPECT_FALSE(login({QString(), QStringLiteral("wrong"), QStringLiteral("KYAKU")}));
+    EXPECT_EQ(prompter.messages.last(), QStringLiteral("Password認証に失敗しました"));
+    EXPECT_FALSE(QFileInfo::exists(SettingsFilePath(session)));
+}
+
+TEST_F(StartupTest, GuestIsRefusedScoreEntry)
+{
+    makeYear(2007);
+    session.LoginCode = GuestCode;
+    TfMain menu(session, prompter);
+    menu.show();
+    QTRY_COMPARE(menu.windowTitle(), QStringLiteral("『カルテン』 Ver 1.3 2007年度１年"));
+
+    QTest::mouseClick(menu.mBtn1, Qt::LeftButton);
+
+    EXPECT_EQ(prompter.messages, QStringList{QStringLiteral(
+                                     "Guestログインでは、成績ファイルの編集・閲覧はできません。"
+                                     "\n\n先に、新しい、ログインパスワードを設定してください。")});
+    EXPECT_TRUE(menu.isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    menu.hide();
+}
+
+TEST_F(StartupTest, ClosingRotatesTheBackupsOnlyAfterAScoreChange)
+{
+    for (const bool changed : {false, true}) {
+        SCOPED_TRACE(changed ? "scores changed" : "nothing changed");
+        TempDir run;
+        session = Session();
+        session.ProgramDir = run.slashed();
+        session.DataPath = run.slashed();
+        session.BackPath = run.slashed();
+        Session maker = session;
+        maker.LoginCode = 6734;
+        ScriptedPrompter quiet;
+        ASSERT_TRUE(CreateYear(maker, quiet, 2007, ClassSetting{}));
+        session.EditYear = 2007;
+        ASSERT_TRUE(EnsureBackupTree(session, quiet));
+        for (int g = 1; g <= 30; ++g)
+            run.write(
+                QStringLiteral("カルテンBackUp/%1/2007年/mark").arg(g, 2, 10, QLatin1Char('0')),
+                QByteArray::number(g));
+        run.write(QStringLiteral("2007年/mark"), "data");
+
+        TfMain menu(session, prompter);
+        menu.show();
+        QTRY_VERIFY(menu.windowTitle().contains(QStringLiteral("2007年度")));
+        session.ScoreChanged = changed;
+        menu.close();
+
+        EXPECT_TRUE(QFileInfo::exists(SettingsFilePath(session)));
+        EXPECT_EQ(run.read(QStringLiteral("カルテンBackUp/01/2007年/mark")),
+                  changed ? QByteArray("data") : QByteArray("1"));
+        EXPECT_EQ(run.read(QStringLiteral("カルテンBackUp/02/2007年/mark")),
+                  changed ? QByteArray("1") : QByteArray("2"));
+        EXPECT_EQ(run.read(QStringLiteral("カルテンBackUp/30/2007年/mark")),
+                  changed ? QByteArray("29") : QByteArray("30"));
+    }
+}
+
+TEST(SingleInstance, SecondCopyFindsTheFirstAndAsksItForward)
+{
+    const QString key =
+        QStringLiteral("karuten-test-") + QUuid::createUuid().toString(QUuid::Id128);
+    SingleInstance first(key);
+    ASSERT_TRUE(first.claim());
+    QSignalSpy woken(&first, &SingleInstance::activationRequested);
+
+    SingleInstance second(key);
+    EXPECT_FALSE(second.claim());
+    QTRY_COMPARE(woken.count(), 1);
+}
+
+TEST(SingleInstance, BringingForwardRestoresAMinimisedWindow)
+{
+    QWidget window;
+    window.show();
+    window.setWindowState(Qt::WindowMinimized);
+    ASSERT_TRUE(window.isMinimized());
+    BringToFront(&window);
+    EXPECT_FALSE(window.isMinimized());
+}
+
+} // namespace
