@@ -1,0 +1,102 @@
+// The environment dialog's own buttons: restore from the generation list, and the
+// password buttons' states.
+#include "app/SchoolYear.h"
+#include "app/Session.h"
+#include "maintenance/Backup.h"
+#include "maintenance/ui/TShokiDlg.h"
+#include "maintenance/ui/TfBackListUp.h"
+#include "platform/ScriptedPrompter.h"
+#include "support/ModalDriver.h"
+#include "support/Printers.h"
+#include "support/TempDir.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QDateTime Saved(QDate(2007, 7, 20), QTime(16, 5, 9));
+
+void setTime(const QString &path, const QDateTime &time)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    ASSERT_TRUE(f.setFileTime(time, QFileDevice::FileModificationTime));
+}
+
+TEST(EnvironmentDialog, RestoreListsTheGenerationsWithDatesAndBringsOneBack)
+{
+    TempDir dir;
+    Session session;
+    session.ProgramDir = session.DataPath = session.BackPath = dir.slashed();
+    session.EditYear = 2007;
+    dir.write(QStringLiteral("2007年/1年/2007)1_素点.dat"), "today");
+    dir.write(QStringLiteral("カルテンBackUp/01/2007年/1年/2007)1_素点.dat"), "yesterday");
+    dir.write(QStringLiteral("カルテンBackUp/03/2007年/1年/2007)1_素点.dat"), "last week");
+    dir.write(QStringLiteral("カルテンBackUp/03/2007年/3年/2005)3_素点.dat"), "last week");
+    setTime(dir.path(QStringLiteral("カルテンBackUp/03/2007年/1年/2007)1_素点.dat")), Saved);
+    ScriptedPrompter prompter;
+    prompter.answers.enqueue(Prompter::Answer::Ok);
+
+    TShokiDlg dialog(session, prompter, false);
+    QStringList listed;
+    whenModal<TfBackListUp>([&](TfBackListUp *list) {
+        listed.append(list->Label2->text());
+        for (int row = 0; row < list->ListView1->rowCount(); ++row)
+            for (int column = 0; column < 4; ++column)
+                listed.append(list->ListView1->item(row, column)->text());
+        list->ListView1->selectRow(1);
+        QTest::mouseClick(list->BitBtn1, Qt::LeftButton);
+    });
+    QTest::mouseClick(dialog.BitBtn3, Qt::LeftButton);
+
+    // The label, then each row: generation, and the score file dates of grades 1..3.
+    ASSERT_EQ(listed.size(), 9);
+    EXPECT_EQ(listed[0], QStringLiteral("2007年"));
+    EXPECT_EQ(listed[1], QStringLiteral(" 1"));
+    EXPECT_FALSE(listed[2].isEmpty());
+    EXPECT_EQ(listed.mid(3, 2), (QStringList{QString(), QString()}));
+    EXPECT_EQ(listed[5], QStringLiteral(" 3"));
+    EXPECT_EQ(listed[6], BackupDateText(Saved));
+    EXPECT_EQ(listed[7], QString());
+    EXPECT_FALSE(listed[8].isEmpty());
+    EXPECT_EQ(prompter.questions.size(), 1);
+    EXPECT_EQ(dir.read(QStringLiteral("2007年/1年/2007)1_素点.dat")), QByteArray("last week"));
+    EXPECT_EQ(dir.read(QStringLiteral("2007年/3年/2005)3_素点.dat")), QByteArray("last week"));
+}
+
+TEST(EnvironmentDialog, PasswordButtonsFollowTheStoreWhenOpened)
+{
+    struct Case
+    {
+        const char *name;
+        int used;
+        bool change;
+        bool add;
+    };
+    const Case cases[] = {{"none stored", 0, false, true},
+                          {"some stored", 2, true, true},
+                          {"all five stored", 5, true, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Session session;
+        for (int slot = 1; slot <= c.used; ++slot)
+            session.PassWordCode[static_cast<size_t>(slot)] = 1000 + slot;
+        ScriptedPrompter prompter;
+        TShokiDlg dialog(session, prompter, false);
+        EXPECT_EQ(dialog.BitBtn4->isEnabled(), c.change);
+        EXPECT_EQ(dialog.BitBtn5->isEnabled(), c.add);
+
+        prompter.answers.enqueue(Prompter::Answer::Ok);
+        QTest::mouseClick(dialog.Btn_AllDelet1, Qt::LeftButton);
+        EXPECT_EQ(session.LoginCode, GuestCode);
+        // Not refreshed while the dialog is open.
+        EXPECT_EQ(dialog.BitBtn5->isEnabled(), c.add);
+    }
+}
+
+} // namespace
