@@ -69,4 +69,36 @@ std::int64_t deviationValue(std::int64_t score, FixedPoint average, FixedPoint s
     return numerator / checked::product<std::int64_t>(hundredths, 2);
 }
 
+DeviationTable deviationTable(FixedPoint average, FixedPoint standardDeviation)
+{
+    // The numerator of deviationValue grows by 200 × 10 with each point of score; the
+    // quotient and remainder of a floor division follow it step by step, and Trunc is
+    // the floor, plus one for a negative numerator that does not divide evenly.
+    const std::int64_t tenths = average / TenthUnit;
+    const std::int64_t divisor =
+        checked::product<std::int64_t>(standardDeviation / HundredthUnit, 2);
+    std::int64_t numerator =
+        checked::sum<std::int64_t>(checked::product<std::int64_t>(tenths, -200),
+                                   checked::product<std::int64_t>(divisor / 2, 101));
+    constexpr std::int64_t step = 2000;
+    std::int64_t quotient = numerator / divisor;
+    std::int64_t remainder = numerator % divisor;
+    if (remainder < 0) {
+        remainder += divisor;
+        --quotient;
+    }
+    DeviationTable table{};
+    for (int score = 0; score <= stats::MaxScoreValue; ++score) {
+        table[static_cast<size_t>(score)] = quotient + (numerator < 0 && remainder != 0 ? 1 : 0);
+        numerator += step;
+        quotient += step / divisor;
+        remainder += step % divisor;
+        if (remainder >= divisor) {
+            remainder -= divisor;
+            ++quotient;
+        }
+    }
+    return table;
+}
+
 } // namespace fixedpoint

@@ -6,6 +6,7 @@
 
 #include "calc/Statistics.h"
 
+#include <array>
 #include <cstdint>
 
 namespace fixedpoint {
@@ -27,5 +28,11 @@ FixedPoint roundedStandardDeviation(FixedPoint sumOfSquares, std::int64_t n, Fix
 // a standard deviation sd rounded to 0.01 and above 0. Trunc cuts toward zero, also
 // for the (rare) negative results.
 std::int64_t deviationValue(std::int64_t score, FixedPoint average, FixedPoint standardDeviation);
+
+// deviationValue for every score 0..200 at once, for a standard deviation above 0.
+// Consecutive scores differ by a fixed step, so the table is built by adding that step
+// instead of dividing for each student.
+using DeviationTable = std::array<std::int64_t, stats::MaxScoreValue + 1>;
+DeviationTable deviationTable(FixedPoint average, FixedPoint standardDeviation);
 
 } // namespace fixedpoint

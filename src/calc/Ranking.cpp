@@ -38,10 +38,10 @@ void rank(Session &session, GradeStatistics &stats, int lastSlot)
             if (student.totalRank[k] == 0)
                 student.totalRank[k] = stats.totalCountByValue[student.total[k]][k];
         }
+        const Codes codes = scoreCodes(session, student);
         for (int s = 1; s <= sheet::Subjects; ++s) {
             if (student.subjectRank[s] == 0)
-                student.subjectRank[s] =
-                    stats.scoreCountByValue[scoreCode(rawScore(session, student, s))][s];
+                student.subjectRank[s] = stats.scoreCountByValue[codes[s]][s];
         }
     }
 }

@@ -1,7 +1,5 @@
 // Relative levels: the letter of each rank from the grade's level table.
-#include "app/Session.h"
 #include "calc/SheetAccess.h"
-#include "calc/Statistics.h"
 
 #include <algorithm>
 
@@ -9,23 +7,57 @@ namespace {
 
 constexpr int MaxLevels = 26;
 
-// The letter of `rank` among `population` students: "A" + the first level whose
-// bound (in percent) is at least p = rank × 100 ÷ population, p limited to 100; one
-// past the last level when none is. p is compared as the fraction it is
-// (100 × rank against bound × population), which gives the same letter as the
+// The letters of the ranks among `population` students. The letter of rank r is
+// "A" + the first level whose bound (in percent) is at least p = r × 100 ÷ population,
+// p limited to 100; one past the last level when none is. p is compared as the
+// fraction it is (100 r against bound × population), which gives the same letter as a
 // single-precision percentage would: two different fractions with a denominator of at
 // most 1000 lie further apart than the rounding of a float near 100.
-char levelLetter(const std::vector<std::int32_t> &bounds, int levels, std::int64_t rank,
-                 std::int64_t population)
+class LevelTable
 {
-    const std::int64_t percentTimesPopulation = std::min(100 * rank, 100 * population);
-    int level = 0;
-    while (level < levels &&
-           static_cast<std::int64_t>(bounds[static_cast<size_t>(level)]) * population <
-               percentTimesPopulation)
-        ++level;
-    return static_cast<char>('A' + level);
-}
+public:
+    LevelTable(const std::vector<std::int32_t> &bounds, int levels, int population)
+        : m_bounds(bounds), m_levels(levels), m_population(population),
+          m_letters(static_cast<size_t>(population) + 1, static_cast<char>('A' + levels))
+    {
+        // Level i takes every rank up to floor(bound × population ÷ 100) not taken by an
+        // earlier level, so each rank's letter is filled in once.
+        std::int64_t filled = 0;
+        for (int i = 0; i < levels && filled < population; ++i) {
+            const std::int64_t reach = std::min<std::int64_t>(
+                floorDiv(std::int64_t{bounds[size_t(i)]} * population, 100), population);
+            if (reach > filled) {
+                std::fill(m_letters.begin() + filled + 1, m_letters.begin() + reach + 1,
+                          static_cast<char>('A' + i));
+                filled = reach;
+            }
+        }
+    }
+
+    char letter(std::int64_t rank) const
+    {
+        if (rank >= 1)
+            return m_letters[static_cast<size_t>(std::min<std::int64_t>(rank, m_population))];
+        // Absent and excluded students get a letter too (the reports print their marker
+        // instead); p is then negative.
+        int level = 0;
+        while (level < m_levels &&
+               std::int64_t{m_bounds[size_t(level)]} * m_population < 100 * rank)
+            ++level;
+        return static_cast<char>('A' + level);
+    }
+
+private:
+    static std::int64_t floorDiv(std::int64_t a, std::int64_t b)
+    {
+        return a / b - (a % b != 0 && a < 0 ? 1 : 0);
+    }
+
+    const std::vector<std::int32_t> &m_bounds;
+    int m_levels;
+    std::int64_t m_population;
+    std::vector<char> m_letters;
+};
 
 } // namespace
 
@@ -35,21 +67,27 @@ void ComputeRelativeLevels(Session &session, const GradeStatistics &stats)
     // or a count beyond the 26 letters.
     const int levels = std::clamp(
         std::min(session.LevelCount, static_cast<int>(session.LevelBound.size())), 0, MaxLevels);
+    std::vector<LevelTable> subjectTables, totalTables;
+    for (int s = 1; s <= sheet::Subjects; ++s)
+        subjectTables.emplace_back(session.LevelBound, levels, stats.count[s][0][stats::BothSexes]);
+    for (int k = 1; k <= sheet::Totals; ++k)
+        totalTables.emplace_back(session.LevelBound, levels,
+                                 k < sheet::Totals ? stats.validTotalCount[k][stats::BothSexes]
+                                                   : stats.nineSubjectCount);
     const int lastSlot = sheetaccess::slotCount(session);
     for (int slot = 1; slot <= lastSlot; ++slot) {
         StudentRecord &student = session.Students[slot];
         for (int s = 1; s <= sheet::Subjects; ++s) {
-            const int population = stats.count[s][0][stats::BothSexes];
-            if (student.subjectRank[s] != 0 && population != 0)
-                student.subjectLevel[s] =
-                    levelLetter(session.LevelBound, levels, student.subjectRank[s], population);
+            const auto rank = student.subjectRank[s];
+            if (rank != 0 && stats.count[s][0][stats::BothSexes] != 0)
+                student.subjectLevel[s] = subjectTables[size_t(s - 1)].letter(rank);
         }
         for (int k = 1; k <= sheet::Totals; ++k) {
+            const auto rank = student.totalRank[k];
             const int population = k < sheet::Totals ? stats.validTotalCount[k][stats::BothSexes]
                                                      : stats.nineSubjectCount;
-            if (student.totalRank[k] != 0 && population != 0)
-                student.totalLevel[k] =
-                    levelLetter(session.LevelBound, levels, student.totalRank[k], population);
+            if (rank != 0 && population != 0)
+                student.totalLevel[k] = totalTables[size_t(k - 1)].letter(rank);
         }
     }
 }

@@ -1,12 +1,11 @@
 // How the statistics read the score sheet: which slots count, which class a student
 // adds to, and what a stored score code means. Every step reads the sheet through
 // these, so a value the tables cannot hold is treated the same way in every table.
+// The per-score helpers are inline: each run calls them for every score several times.
 #pragma once
 
-#include <cstdint>
-
-struct Session;
-struct StudentRecord;
+#include "app/Session.h"
+#include "calc/Statistics.h"
 
 namespace sheetaccess {
 
@@ -20,18 +19,64 @@ bool gradeTooLarge(const Session &session);
 int classCount(const Session &session);
 
 // The class whose sums the student adds to: the class part of ClassNo, or 0 (no class,
-// the whole grade only) when that part is not a class of the grade.
-int classIndex(const Session &session, const StudentRecord &student);
+// the whole grade only) when that part is not a class 1..`classes` of the grade.
+inline int classIndex(const Session &session, const StudentRecord &student, int classes)
+{
+    if (session.EditGrade < 1 || session.EditGrade > 3)
+        return 0;
+    // An unset ClassNo (-9) has class part 0. A class part above the grade's class
+    // count (a student moved to a class that no longer exists) counts for the grade
+    // like class 0: were it kept in a class row of its own, the grade averages would
+    // leave the score out while ranks, bands and the sums of squares kept it, and the
+    // standard deviation would mix two different groups of students.
+    const int part = student.ClassNo[session.EditGrade] / 100;
+    return part >= 1 && part <= classes ? part : 0;
+}
 
-// The stored score of subject s in the current test; -9 when the current test number
-// is out of range.
-int rawScore(const Session &session, const StudentRecord &student, int subject);
+// The stored scores of the current test, or nothing when the current test number is
+// out of range (every score then reads as nothing entered).
+inline const std::array<std::int16_t, sheet::Subjects + 1> *
+currentScores(const Session &session, const StudentRecord &student)
+{
+    if (session.TestNo < 1 || session.TestNo > sheet::Tests)
+        return nullptr;
+    return &student.Score[static_cast<size_t>(session.TestNo)];
+}
 
 // A stored score as the statistics read it: 0..200 a score, -1 absent, and anything
-// else (other negatives, values above 200) nothing entered.
-int scoreCode(int raw);
+// else (other negatives, values above 200) nothing entered. The entry form stores any
+// integer typed, and the value tables end at 200, so a larger value is read like a
+// blank cell: it is in no total, sum, band or rank.
+inline int scoreCode(int raw)
+{
+    if (raw >= 0 && raw <= stats::MaxScoreValue)
+        return raw;
+    return raw == sheet::Absent ? sheet::Absent : sheet::NothingEntered;
+}
 
-// Whether subject s (1..9) belongs to total k (1..3).
-bool inTotal(int total, int subject);
+// The nine score codes of the current test; index 0 unused.
+using Codes = std::array<int, sheet::Subjects + 1>;
+inline Codes scoreCodes(const Session &session, const StudentRecord &student)
+{
+    Codes codes{};
+    const auto *scores = currentScores(session, student);
+    for (int s = 1; s <= sheet::Subjects; ++s)
+        codes[s] = scores ? scoreCode((*scores)[s]) : sheet::NothingEntered;
+    return codes;
+}
+
+// Whether subject s (1..9) belongs to total k (1..3): 国語, 数学, 英語; the first
+// five; all nine.
+inline bool inTotal(int total, int subject)
+{
+    switch (total) {
+    case 1:
+        return subject == 1 || subject == 3 || subject == 5;
+    case 2:
+        return subject <= 5;
+    default:
+        return true;
+    }
+}
 
 } // namespace sheetaccess

@@ -27,32 +27,15 @@ QString GradeTooLargeMessage()
                           "    処理を中断します。");
 }
 
-int SexGroup(int sex)
-{
-    // Transferred students (10 転男, 11 転女) count as boys and girls. Codes the roster
-    // never gives are no student, so no caller indexes outside its sex tables.
-    switch (sex) {
-    case 0:
-    case 10:
-        return 0;
-    case 1:
-    case 11:
-        return 1;
-    default:
-        return -1;
-    }
-}
-
 bool HasNoScoresInCurrentTest(const Session &session, int slot)
 {
     if (slot < 1 || slot >= static_cast<int>(session.Students.size()))
         return true;
-    const StudentRecord &student = session.Students[slot];
-    for (int s = 1; s <= sheet::Subjects; ++s) {
-        if (rawScore(session, student, s) != sheet::NothingEntered)
-            return false;
-    }
-    return true;
+    const auto *scores = currentScores(session, session.Students[slot]);
+    if (scores == nullptr)
+        return true;
+    return std::all_of(scores->begin() + 1, scores->end(),
+                       [](std::int16_t score) { return score == sheet::NothingEntered; });
 }
 
 bool IsStudentExcluded(const Session &session, int slot)
@@ -86,15 +69,11 @@ namespace {
 // A slot left out of every statistic: no student, or no usable score in this test.
 // Values the tables cannot hold read as blank cells, so a student with nothing but
 // such values is left out too instead of being ranked last with a total of 0.
-bool leftOut(const Session &session, const StudentRecord &student)
+bool leftOut(const StudentRecord &student, const Codes &codes)
 {
-    if (SexGroup(student.Sex) < 0)
-        return true;
-    for (int s = 1; s <= sheet::Subjects; ++s) {
-        if (scoreCode(rawScore(session, student, s)) != sheet::NothingEntered)
-            return false;
-    }
-    return true;
+    return SexGroup(student.Sex) < 0 || std::all_of(codes.begin() + 1, codes.end(), [](int code) {
+               return code == sheet::NothingEntered;
+           });
 }
 
 void addScore(GradeStatistics &stats, int subject, int classNo, int group, int score)
@@ -110,12 +89,12 @@ void addScore(GradeStatistics &stats, int subject, int classNo, int group, int s
     checked::add(stats.band[subject][std::min(score / 10, stats::Bands - 1)][group], 1);
 }
 
-void accumulateStudent(const Session &session, StudentRecord &student, GradeStatistics &stats)
+void accumulateStudent(StudentRecord &student, const Codes &codes, int classNo,
+                       GradeStatistics &stats)
 {
     const int group = SexGroup(student.Sex);
-    const int classNo = classIndex(session, student);
     for (int s = 1; s <= sheet::Subjects; ++s) {
-        const int x = scoreCode(rawScore(session, student, s));
+        const int x = codes[s];
         for (int k = 1; k <= sheet::Totals; ++k) {
             if (!inTotal(k, s))
                 continue;
@@ -158,6 +137,7 @@ void countValues(const Session &session, GradeStatistics &stats, int lastSlot)
     for (int slot = 1; slot <= lastSlot; ++slot) {
         const StudentRecord &student = session.Students[slot];
         const int group = SexGroup(student.Sex);
+        const Codes codes = scoreCodes(session, student);
         for (int k = 1; k <= sheet::Totals; ++k) {
             if (student.totalRank[k] != 0)
                 continue;
@@ -168,8 +148,7 @@ void countValues(const Session &session, GradeStatistics &stats, int lastSlot)
         }
         for (int s = 1; s <= sheet::Subjects; ++s) {
             if (student.subjectRank[s] == 0)
-                checked::add(stats.scoreCountByValue[scoreCode(rawScore(session, student, s))][s],
-                             1);
+                checked::add(stats.scoreCountByValue[codes[s]][s], 1);
         }
     }
     for (int row = 1; row <= stats::BandRows; ++row) {
@@ -202,18 +181,20 @@ bool AccumulateScores(Session &session, GradeStatistics &stats, Prompter &prompt
         return false;
     }
     const int lastSlot = slotCount(session);
+    const int classes = classCount(session);
     bool anyThreeSubjectScore = false;
     const bool finished = statsteps::guarded(prompter, [&] {
         for (int slot = 1; slot <= lastSlot; ++slot) {
             StudentRecord &student = session.Students[slot];
-            if (leftOut(session, student)) {
+            const Codes codes = scoreCodes(session, student);
+            if (leftOut(student, codes)) {
                 student.totalRank.fill(stats::ExcludedRank);
                 student.subjectRank.fill(stats::ExcludedRank);
                 student.totalRank[0] = 0;
                 student.subjectRank[0] = 0;
                 continue;
             }
-            accumulateStudent(session, student, stats);
+            accumulateStudent(student, codes, classIndex(session, student, classes), stats);
         }
         setFullMarksAndBandWidths(stats);
         anyThreeSubjectScore = stats.bandWidth[1] != 0;

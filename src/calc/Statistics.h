@@ -94,8 +94,22 @@ bool IsStudentExcluded(const Session &session, int slot);
 // True when all nine scores of the current test are "nothing entered" (-9).
 bool HasNoScoresInCurrentTest(const Session &session, int slot);
 // 0 男子 or 1 女子 for the sex codes of a student (0, 1, 10, 11); -1 for an empty slot
-// and for any code the roster does not give.
-int SexGroup(int sex);
+// and for any code the roster does not give. Transferred students (10 転男, 11 転女)
+// count as boys and girls; unknown codes count as no student, so no caller indexes
+// outside its sex tables.
+inline int SexGroup(int sex)
+{
+    switch (sex) {
+    case 0:
+    case 10:
+        return 0;
+    case 1:
+    case 11:
+        return 1;
+    default:
+        return -1;
+    }
+}
 
 // The slots of students in the order of total `total` (1..3): ranked students by rank,
 // equal ranks in slot order, then every other student in slot order. Used for the

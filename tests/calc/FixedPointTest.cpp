@@ -118,3 +118,20 @@ TEST(CheckedMath, OverflowThrowsInsteadOfWrapping)
     EXPECT_THROW(checked::difference<std::int32_t>(std::numeric_limits<std::int32_t>::min(), 1),
                  checked::Overflow);
 }
+
+TEST(FixedPoint, DeviationTableAgreesWithTheFormulaForEveryScore)
+{
+    // Averages and deviations that put the table's steps on every kind of remainder,
+    // with negative numerators (scores far below a high average) included.
+    const std::pair<FixedPoint, FixedPoint> cases[] = {
+        {fixed(65.0), fixed(11.18)}, {fixed(49.7), fixed(2.00)},   {fixed(199.9), fixed(0.01)},
+        {fixed(0.0), fixed(0.13)},   {fixed(100.0), fixed(33.33)}, {fixed(3.3), fixed(7.77)},
+    };
+    for (auto [average, deviation] : cases) {
+        const auto table = fixedpoint::deviationTable(average, deviation);
+        for (int score = 0; score <= stats::MaxScoreValue; ++score)
+            ASSERT_EQ(table[static_cast<size_t>(score)],
+                      fixedpoint::deviationValue(score, average, deviation))
+                << "a = " << average << ", sd = " << deviation << ", score " << score;
+    }
+}

@@ -71,6 +71,8 @@ TEST(RelativeLevels, LettersAtTheBoundaries)
         {"26 levels: second", 31, 1000, threes, -1, 'B'}, // 3.1
         {"26 levels: past the 25th", 76, 100, threes, -1, 'Z'},
         {"26 levels: last", 50, 50, threes, -1, 'Z'},
+        {"bounds out of order: first that holds", 15, 50, {50, 20, 100}, -1, 'A'}, // 30
+        {"bounds out of order: past both", 30, 50, {50, 20, 100}, -1, 'C'},        // 60
         {"fewer bounds than levels", 50, 50, {10, 20, 30}, 10, 'D'},
         {"more levels than letters", 50, 50, threes, 40, 'Z'},
     };
