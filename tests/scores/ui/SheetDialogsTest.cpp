@@ -1,0 +1,223 @@
+// The dialogs opened from the score entry form: untested subjects, sheet locks and
+// test names, and the text export, each driven while it is shown modally.
+#include "app/YearFiles.h"
+#include "scores/ScoreCells.h"
+#include "scores/ScoreEntryFixture.h"
+#include "scores/ui/TForm10.h"
+#include "scores/ui/TForm9.h"
+#include "scores/ui/TTestNameChange.h"
+#include "scores/ui/TfTable.h"
+#include "scores/ui/TfTextWrite.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+using entryfixture::Grade;
+using scorecells::columnOfSubject;
+
+namespace {
+
+// Runs `act` on the dialog of type D once it is shown modally.
+template <typename D> void onModal(std::function<void(D *)> act, int tries = 300)
+{
+    QTimer::singleShot(10, [act, tries] {
+        if (auto *dialog = qobject_cast<D *>(QApplication::activeModalWidget())) {
+            act(dialog);
+            return;
+        }
+        if (tries > 0)
+            onModal<D>(act, tries - 1);
+        else
+            ADD_FAILURE() << "no dialog appeared";
+    });
+}
+
+void press(QDialog *dialog, QDialogButtonBox::StandardButton which)
+{
+    dialog->findChild<QDialogButtonBox *>()->button(which)->click();
+}
+
+QCheckBox *box(QWidget *dialog, int i)
+{
+    return dialog->findChild<QCheckBox *>(QStringLiteral("CheckBox1_%1").arg(i));
+}
+
+struct Form : Grade
+{
+    std::unique_ptr<TfTable> form;
+
+    Form()
+    {
+        numberAllSlots();
+        for (int slot : {1, 2, 4, 5, 6})
+            addStudent(slot, slot % 2, "生徒", {slot, 50 + slot, -1, 70, 0, 100, slot, 9, 8});
+        writeFile();
+    }
+    void open()
+    {
+        WriteSheetData(session, prompter);
+        form = std::make_unique<TfTable>(session, prompter);
+        form->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    }
+    void click(const QString &name) { form->findChild<QToolButton *>(name)->click(); }
+    void trigger(const QString &text)
+    {
+        for (QAction *a : form->actions())
+            if (a->text() == text)
+                return a->trigger();
+        ADD_FAILURE() << "no action " << text.toStdString();
+    }
+    QString cell(int subject, int row) const
+    {
+        return form->entry().grid().cell(columnOfSubject(subject), row);
+    }
+};
+
+} // namespace
+
+TEST(TForm9, AllNineUntestedIsRefusedAndTheMarksStay)
+{
+    Form f;
+    f.open();
+    bool stayedOpen = false;
+    onModal<TForm9>([&](TForm9 *dialog) {
+        for (int s = 1; s <= 9; ++s)
+            box(dialog, s)->setChecked(true);
+        press(dialog, QDialogButtonBox::Ok);
+        stayedOpen = dialog->isVisible();
+        // Cancel is refused as well while the table holds nine "×".
+        press(dialog, QDialogButtonBox::Cancel);
+        stayedOpen = stayedOpen && dialog->isVisible();
+        box(dialog, 4)->setChecked(false);
+        press(dialog, QDialogButtonBox::Ok);
+    });
+    f.click(u"ToolButton3"_qs);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(f.prompter.messages,
+              QStringList(2, u"すべての教科を未入力教科に\n\n  することはできません。"_qs));
+    EXPECT_EQ(f.prompter.beeps, 2);
+    for (int s = 1; s <= 9; ++s)
+        EXPECT_EQ(f.session.UntestedMark[1][static_cast<size_t>(s)],
+                  s == 4 ? TestedMark() : NotTestedMark());
+}
+
+TEST(TForm9, CancelKeepsTheMarks)
+{
+    Form f;
+    f.session.UntestedMark[1][2] = NotTestedMark();
+    f.open();
+    onModal<TForm9>([](TForm9 *dialog) {
+        EXPECT_TRUE(box(dialog, 2)->isChecked());
+        EXPECT_FALSE(box(dialog, 1)->isChecked());
+        box(dialog, 2)->setChecked(false);
+        press(dialog, QDialogButtonBox::Cancel);
+    });
+    QTest::keyClick(f.form.get(), Qt::Key_F4);
+    EXPECT_EQ(f.session.UntestedMark[1][2], NotTestedMark());
+}
+
+TEST(TForm10, RenamesSurviveCancelLocksNeedOk)
+{
+    Form f;
+    f.open();
+    onModal<TForm10>([](TForm10 *dialog) {
+        box(dialog, 7)->setChecked(true);
+        onModal<TTestNameChange>([](TTestNameChange *rename) {
+            auto *edit = rename->findChild<QLineEdit *>(u"Edit"_qs);
+            EXPECT_EQ(edit->text(), u"２学期 中間"_qs);
+            edit->setText(u"二学期,中間"_qs);
+            press(rename, QDialogButtonBox::Ok);
+            EXPECT_TRUE(rename->isVisible()); // the comma is refused
+            edit->setText(u"実力テスト①"_qs);
+            press(rename, QDialogButtonBox::Ok);
+        });
+        QTest::mousePress(box(dialog, 3), Qt::RightButton);
+        EXPECT_EQ(box(dialog, 3)->text(), u"実力テスト①"_qs);
+        press(dialog, QDialogButtonBox::Cancel);
+    });
+    f.click(u"ToolButton5"_qs);
+    EXPECT_EQ(f.prompter.messages, QStringList{u"テスト名に「,」は使えません。"_qs});
+    EXPECT_EQ(f.session.TestName[3], cp932::bytesOf("実力テスト①"));
+    EXPECT_EQ(f.form->findChild<QTabBar *>()->tabText(2), u"実力テスト①"_qs);
+    EXPECT_EQ(f.session.TestLock[7], "unlock");
+}
+
+TEST(TForm10, LockingTheCurrentTestStopsTyping)
+{
+    Form f;
+    f.open();
+    onModal<TForm10>([](TForm10 *dialog) {
+        box(dialog, 1)->setChecked(true);
+        press(dialog, QDialogButtonBox::Ok);
+    });
+    f.trigger(u"シート属性(&S)"_qs);
+    EXPECT_EQ(f.session.TestLock[1], "lock");
+    auto *view = f.form->findChild<QTableView *>(u"ComboGrid1"_qs);
+    EXPECT_FALSE(view->tabKeyNavigation());
+    f.form->entry().grid().setCurrent(columnOfSubject(1), 1);
+    QTest::keyClicks(view, u"77"_qs);
+    EXPECT_EQ(f.cell(1, 1), u"1"_qs);
+    EXPECT_GE(f.prompter.beeps, 2);
+}
+
+TEST(TfTextWrite, ExportThenImportRestoresTheGrade)
+{
+    Form f;
+    f.open();
+    const QString file = f.dir.path(u"1学期.txt"_qs);
+    f.prompter.paths.enqueue(file);
+    onModal<TfTextWrite>([](TfTextWrite *dialog) {
+        auto button = [dialog](const char16_t *text) {
+            for (QPushButton *b : dialog->findChildren<QPushButton *>())
+                if (b->text() == QStringView(text))
+                    return b;
+            return static_cast<QPushButton *>(nullptr);
+        };
+        button(u"全選択・解除")->click(); // all ticked: all off
+        for (int i = 5; i <= 13; ++i)
+            box(dialog, i)->setChecked(true);
+        button(u"書き込み")->click();
+    });
+    f.trigger(u"テキスト 書込"_qs);
+    ASSERT_TRUE(QFileInfo::exists(file));
+
+    // Typing over the first rows, then reading the file back.
+    auto &grid = f.form->entry().grid();
+    for (int s = 1; s <= 9; ++s) {
+        grid.setCell(columnOfSubject(s), 1, u"3"_qs);
+        grid.setCell(columnOfSubject(s), 2, QString());
+    }
+    f.prompter.paths.enqueue(file);
+    f.trigger(u"テキスト 読込"_qs);
+    const QStringList expected{QString(), QString(), QString(), u"70"_qs, u"0"_qs,
+                               u"100"_qs, QString(), u"9"_qs,   u"8"_qs};
+    for (int row = 1; row <= 2; ++row) {
+        for (int s = 1; s <= 9; ++s) {
+            QString want = expected[s - 1];
+            if (s == 1)
+                want = QString::number(row);
+            else if (s == 2)
+                want = QString::number(50 + row);
+            else if (s == 7)
+                want = QString::number(row);
+            // The absent mark of 数学 comes back blank.
+            EXPECT_EQ(f.cell(s, row), want) << row << "/" << s;
+        }
+    }
+    // Slot 3 has no student: its line is empty, so the rows below keep what they hold.
+    EXPECT_EQ(f.cell(3, 4), u"欠"_qs);
+}
