@@ -12,8 +12,10 @@ namespace {
 
 const QColor Grey(128, 128, 128);
 
-CellCanvas canvasOf(const QPalette &palette, bool selected, bool fixed)
+// Fixed cells are disabled items in the view; they are still drawn in the active colours.
+CellCanvas canvasOf(QPalette palette, bool selected, bool fixed)
 {
+    palette.setCurrentColorGroup(QPalette::Active);
     CellCanvas canvas;
     canvas.window = palette.color(QPalette::Base);
     canvas.windowText = palette.color(QPalette::Text);
