@@ -65,7 +65,13 @@ QSize PainterSurface::pageSize() const
 
 void PainterSurface::setFont(const FontSpec &font)
 {
+    // Reports switch between a few fonts on every row; building the same font and
+    // its metrics again each time would cost more than the drawing itself.
+    if (m_ascent > 0 && font == m_fontSpec)
+        return;
+    m_fontSpec = font;
     m_font = toQFont(font, dpiY());
+    m_ascent = QFontMetrics(m_font, m_painter.device()).ascent();
     m_textColor = font.color;
     m_painter.setFont(m_font);
 }
@@ -86,8 +92,7 @@ void PainterSurface::drawText(QPoint topLeft, const QString &text)
     // Text takes the font's colour, lines keep the pen's: switch just for the text.
     const QPen linePen = m_painter.pen();
     m_painter.setPen(m_textColor);
-    const QFontMetrics metrics(m_font, m_painter.device());
-    m_painter.drawText(QPoint(topLeft.x(), topLeft.y() + metrics.ascent()), text);
+    m_painter.drawText(QPoint(topLeft.x(), topLeft.y() + m_ascent), text);
     m_painter.setPen(linePen);
 }
 

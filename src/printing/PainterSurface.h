@@ -36,7 +36,9 @@ public:
 
 private:
     QPainter &m_painter;
+    FontSpec m_fontSpec;
     QFont m_font;
+    int m_ascent = 0;
     QColor m_textColor = Qt::black;
 };
 
