@@ -1,12 +1,15 @@
 // The drawing back-ends: paper sizes, the font stand-ins, and PDF files that are
 // written whole or not at all.
 #include "printing/Fonts.h"
+#include "printing/PainterSurface.h"
 #include "printing/PdfTarget.h"
 #include "printing/RecordingTarget.h"
 #include "support/Printers.h"
 #include "support/TempDir.h"
 
 #include <QFontInfo>
+#include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -77,6 +80,38 @@ TEST(Surface, WrappedTextIsMeasuredWithinTheGivenWidth)
     // Wider than one line: it wraps onto more lines than the 50 pixels hold.
     EXPECT_GT(target.textExtent(text).width(), bounds.width());
     EXPECT_GE(needed.height(), 2 * target.textExtent(text).height());
+}
+
+// Pens, brushes and text colour on a real painter: a clear brush leaves the inside
+// of a rectangle alone, and text takes the font's colour without changing the pen.
+TEST(Surface, PainterSurfaceKeepsPenBrushAndTextColourApart)
+{
+    QImage image(200, 200, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    PainterSurface surface(painter);
+    surface.setBrush(BrushSpec{BrushStyle::Solid, Qt::red});
+    surface.fillRect(QRect(10, 10, 20, 20));
+    surface.setBrush(BrushSpec{BrushStyle::Clear});
+    surface.setPen(PenSpec{3, Qt::black});
+    surface.drawRect(QRect(50, 50, 40, 40));
+    FontSpec blue{QStringLiteral("ＭＳ ゴシック"), 0, 40, true};
+    blue.color = Qt::blue;
+    surface.setFont(blue);
+    surface.drawText({100, 120}, QStringLiteral("国語"));
+    surface.drawLine({0, 190}, {199, 190});
+    painter.end();
+
+    EXPECT_EQ(image.pixelColor(15, 15), QColor(Qt::red));
+    EXPECT_EQ(image.pixelColor(70, 70), QColor(Qt::white));
+    EXPECT_EQ(image.pixelColor(50, 70), QColor(Qt::black));
+    EXPECT_EQ(image.pixelColor(100, 190), QColor(Qt::black)); // the pen is still black
+    int bluePixels = 0;
+    for (int y = 120; y < 165; ++y) {
+        for (int x = 100; x < 190; ++x)
+            bluePixels += image.pixelColor(x, y) == QColor(Qt::blue);
+    }
+    EXPECT_GT(bluePixels, 100) << "the text is drawn in its font's colour, below its top";
 }
 
 QString pdfInfo(const QString &path)
