@@ -1,8 +1,8 @@
 // The score entry form driven as a teacher drives it: keys and clicks on the real
 // form under the offscreen platform, questions answered by the scripted prompter.
 #include "scores/ui/TfTable.h"
-#include "scores/ScoreCells.h"
 #include "app/YearFiles.h"
+#include "scores/ScoreCells.h"
 #include "scores/ScoreEntryFixture.h"
 #include "scores/ui/GridTableModel.h"
 #include "scores/ui/ScoreGridView.h"
@@ -14,10 +14,10 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QToolButton>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -325,4 +325,41 @@ TEST(TfTable, GradeSwitchSavesAndOpensTheOtherGrade)
     f.session.EditGrade = 1;
     BuildScorePath(f.session);
     EXPECT_EQ(f.recordOnDisk(1).Score[1][1], 33);
+}
+
+TEST(TfTable, DeleteFillButtonsAndReload)
+{
+    Form f;
+    f.open();
+    f.goTo(2, 1);
+    QTest::keyClick(f.view(), Qt::Key_Delete); // blanks, then the release advances
+    EXPECT_EQ(f.cell(2, 1), QString());
+    EXPECT_EQ(f.at(), std::make_pair(3, 1));
+
+    f.grid().setSelection({columnOfSubject(4), 1, columnOfSubject(5), 2});
+    f.form->findChild<QToolButton *>(u"SpeedButton2"_qs)->click();
+    EXPECT_EQ(f.cell(5, 2), u"100"_qs);
+    f.form->findChild<QToolButton *>(u"SpeedButton3"_qs)->click();
+    EXPECT_EQ(f.cell(4, 1), u"欠"_qs);
+
+    // "素点読み直し" drops everything typed since the last store.
+    QTest::keyClick(f.view(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(f.cell(2, 1), u"51"_qs);
+    EXPECT_EQ(f.cell(4, 1), QString());
+    EXPECT_TRUE(f.prompter.shown.isEmpty());
+}
+
+TEST(TfTable, ReloadKeepsAnOwnershipNotYetWritten)
+{
+    Form f(-1);
+    f.prompter.answers.enqueue(Prompter::Answer::Yes);
+    f.open();
+    QTest::keyClick(f.view(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(f.session.FileCode, entryfixture::Owner);
+    EXPECT_FALSE(f.form->entry().scoresHidden());
+    EXPECT_EQ(f.cell(1, 1), u"1"_qs);
+    f.goTo(1, 1);
+    f.type("90");
+    f.form->close();
+    EXPECT_EQ(f.trailerOnDisk(), QByteArray("4321") + QByteArray(8, '\xFF'));
 }
