@@ -73,14 +73,15 @@ void PlainSumOfScores(benchmark::State &state)
 }
 BENCHMARK(PlainSumOfScores);
 
-// Prints the usual table and then the whole run's time as a multiple of the plain loop.
+// Prints the usual table and then the whole run's CPU time as a multiple of the plain loop's
+// (CPU time: other work on the machine does not skew it).
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
         for (const Run &run : runs)
-            m_seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+            m_seconds[run.benchmark_name()] = run.GetAdjustedCPUTime();
         ConsoleReporter::ReportRuns(runs);
     }
     void Finalize() override

@@ -4,7 +4,7 @@
 #include "calc/SheetAccess.h"
 #include "calc/StatisticsSteps.h"
 
-#include <optional>
+#include <memory>
 
 using namespace sheetaccess;
 
@@ -20,19 +20,37 @@ void computeStandardDeviations(GradeStatistics &stats)
     }
 }
 
-std::int16_t deviationOf(const GradeStatistics &stats,
-                         const std::optional<fixedpoint::DeviationTable> &table, int group,
-                         int subject, int score)
+// Deviation values of one subject: the value of every score, and whether a student of
+// each sex group gets one at all.
+struct SubjectDeviations
 {
+    fixedpoint::DeviationTable values{};
+    std::array<bool, 2> given{};
+
+    std::int16_t of(int group, int score) const
+    {
+        if (group < 0 || !given[static_cast<size_t>(group)] || score == sheet::NothingEntered)
+            return sheet::NothingEntered;
+        if (score == sheet::Absent)
+            return sheet::Absent;
+        return checked::narrow<std::int16_t>(values[static_cast<size_t>(score)]);
+    }
+};
+
+SubjectDeviations subjectDeviations(const GradeStatistics &stats, int subject)
+{
+    SubjectDeviations result;
     const auto &deviation = stats.standardDeviation[subject];
     // A standard deviation of 0 (everyone equal, or a radicand below zero) gives no
     // deviation value. The grade's own is checked as well as the sex group's: the
     // value divides by the grade's, and it can be 0 while a sex group's is not.
-    if (group < 0 || score == sheet::NothingEntered || deviation[group] == 0 || !table)
-        return sheet::NothingEntered;
-    if (score == sheet::Absent)
-        return sheet::Absent;
-    return checked::narrow<std::int16_t>((*table)[static_cast<size_t>(score)]);
+    if (deviation[stats::BothSexes] == 0)
+        return result;
+    result.values = fixedpoint::deviationTable(stats.average[subject][0][stats::BothSexes],
+                                               deviation[stats::BothSexes]);
+    for (int g = 0; g < 2; ++g)
+        result.given[static_cast<size_t>(g)] = deviation[g] != 0;
+    return result;
 }
 
 } // namespace
@@ -42,19 +60,15 @@ bool ComputeDeviationValues(Session &session, GradeStatistics &stats, Prompter &
     const int lastSlot = slotCount(session);
     return statsteps::guarded(prompter, [&] {
         computeStandardDeviations(stats);
-        std::array<std::optional<fixedpoint::DeviationTable>, sheet::Subjects + 1> tables;
-        for (int s = 1; s <= sheet::Subjects; ++s) {
-            const FixedPoint deviation = stats.standardDeviation[s][stats::BothSexes];
-            if (deviation > 0)
-                tables[s] =
-                    fixedpoint::deviationTable(stats.average[s][0][stats::BothSexes], deviation);
-        }
+        auto subjects = std::make_unique<std::array<SubjectDeviations, sheet::Subjects + 1>>();
+        for (int s = 1; s <= sheet::Subjects; ++s)
+            (*subjects)[s] = subjectDeviations(stats, s);
         for (int slot = 1; slot <= lastSlot; ++slot) {
             StudentRecord &student = session.Students[slot];
             const int group = SexGroup(student.Sex);
             const Codes codes = scoreCodes(session, student);
             for (int s = 1; s <= sheet::Subjects; ++s)
-                student.deviation[s] = deviationOf(stats, tables[s], group, s, codes[s]);
+                student.deviation[s] = (*subjects)[s].of(group, codes[s]);
         }
     });
 }

@@ -73,36 +73,7 @@ void average(const Session &session, GradeStatistics &stats)
     }
 }
 
-// Highest and lowest three- and five-subject totals, from the rank order so that the
-// figures agree with the printed ranks.
-void highestAndLowestTotals(const Session &session, GradeStatistics &stats)
-{
-    for (int k = 1; k <= 2; ++k) {
-        std::vector<int> ranked;
-        for (int slot : RankOrderedSlots(session, k)) {
-            if (session.Students[slot].totalRank[k] >= 1)
-                ranked.push_back(slot);
-        }
-        auto &highest = stats.maxScore[sheet::Subjects + k];
-        auto &lowest = stats.minScore[sheet::Subjects + k];
-        const auto take = [&](auto &figure, auto first, auto last) {
-            bool seen[stats::SexGroups] = {};
-            for (auto it = first; it != last; ++it) {
-                const StudentRecord &student = session.Students[*it];
-                const int group = SexGroup(student.Sex);
-                if (!seen[stats::BothSexes])
-                    figure[stats::BothSexes] = student.total[k];
-                if (!seen[group])
-                    figure[group] = student.total[k];
-                seen[stats::BothSexes] = seen[group] = true;
-            }
-        };
-        take(highest, ranked.cbegin(), ranked.cend());
-        take(lowest, ranked.crbegin(), ranked.crend());
-    }
-}
-
-void averageTotalsAndValidCounts(const Session &session, GradeStatistics &stats, int lastSlot)
+void averageTotalsAndValidCounts(GradeStatistics &stats)
 {
     for (int g = 0; g < stats::SexGroups; ++g) {
         auto subjectAverage = [&](int s) { return stats.average[s][0][g]; };
@@ -117,10 +88,6 @@ void averageTotalsAndValidCounts(const Session &session, GradeStatistics &stats,
             stats.validTotalCount[k][g] = valid;
         }
     }
-    for (int slot = 1; slot <= lastSlot; ++slot) {
-        if (session.Students[slot].totalRank[3] >= 1)
-            checked::add(stats.nineSubjectCount, 1);
-    }
 }
 
 } // namespace
@@ -131,8 +98,7 @@ bool RankAndAverage(Session &session, GradeStatistics &stats, Prompter &prompter
     return statsteps::guarded(prompter, [&] {
         rank(session, stats, lastSlot);
         average(session, stats);
-        highestAndLowestTotals(session, stats);
-        averageTotalsAndValidCounts(session, stats, lastSlot);
+        averageTotalsAndValidCounts(stats);
     });
 }
 

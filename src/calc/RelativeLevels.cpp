@@ -34,8 +34,11 @@ public:
         }
     }
 
+    // 0 (no letter) for rank 0 or when nobody is ranked.
     char letter(std::int64_t rank) const
     {
+        if (rank == 0 || m_population == 0)
+            return 0;
         if (rank >= 1)
             return m_letters[static_cast<size_t>(std::min<std::int64_t>(rank, m_population))];
         // Absent and excluded students get a letter too (the reports print their marker
@@ -77,17 +80,9 @@ void ComputeRelativeLevels(Session &session, const GradeStatistics &stats)
     const int lastSlot = sheetaccess::slotCount(session);
     for (int slot = 1; slot <= lastSlot; ++slot) {
         StudentRecord &student = session.Students[slot];
-        for (int s = 1; s <= sheet::Subjects; ++s) {
-            const auto rank = student.subjectRank[s];
-            if (rank != 0 && stats.count[s][0][stats::BothSexes] != 0)
-                student.subjectLevel[s] = subjectTables[size_t(s - 1)].letter(rank);
-        }
-        for (int k = 1; k <= sheet::Totals; ++k) {
-            const auto rank = student.totalRank[k];
-            const int population = k < sheet::Totals ? stats.validTotalCount[k][stats::BothSexes]
-                                                     : stats.nineSubjectCount;
-            if (rank != 0 && population != 0)
-                student.totalLevel[k] = totalTables[size_t(k - 1)].letter(rank);
-        }
+        for (int s = 1; s <= sheet::Subjects; ++s)
+            student.subjectLevel[s] = subjectTables[size_t(s - 1)].letter(student.subjectRank[s]);
+        for (int k = 1; k <= sheet::Totals; ++k)
+            student.totalLevel[k] = totalTables[size_t(k - 1)].letter(student.totalRank[k]);
     }
 }

@@ -8,6 +8,7 @@
 #include "platform/Prompter.h"
 
 #include <algorithm>
+#include <memory>
 
 using namespace sheetaccess;
 
@@ -76,37 +77,62 @@ bool leftOut(const StudentRecord &student, const Codes &codes)
            });
 }
 
-void addScore(GradeStatistics &stats, int subject, int classNo, int group, int score)
+// Students per subject, sex group and score value. The first pass only counts here;
+// the highest and lowest scores, sums of squares, bands and the counts for the ranks
+// all follow from these counts afterwards, in one short walk over the values.
+struct ScoreCounts
 {
-    auto &highest = stats.maxScore[subject][group];
-    auto &lowest = stats.minScore[subject][group];
-    highest = std::max<std::int16_t>(highest, static_cast<std::int16_t>(score));
-    lowest = std::min<std::int16_t>(lowest, static_cast<std::int16_t>(score));
-    checked::add(stats.sum[subject][classNo][group], score);
-    checked::add(stats.count[subject][classNo][group], 1);
-    checked::add(stats.sumOfSquares[subject][group],
-                 checked::product<FixedPoint>(score * score, FixedPointUnit));
-    checked::add(stats.band[subject][std::min(score / 10, stats::Bands - 1)][group], 1);
+    std::array<std::array<std::array<std::int32_t, stats::MaxScoreValue + 1>, 2>,
+               sheet::Subjects + 1>
+        students{};
+};
+
+void summariseScores(const ScoreCounts &counts, GradeStatistics &stats)
+{
+    for (int s = 1; s <= sheet::Subjects; ++s) {
+        for (int g = 0; g < 2; ++g) {
+            const auto &byValue = counts.students[s][g];
+            for (int x = 0; x <= stats::MaxScoreValue; ++x) {
+                const std::int32_t n = byValue[x];
+                if (n == 0)
+                    continue;
+                const auto score = static_cast<std::int16_t>(x);
+                stats.maxScore[s][g] = std::max(stats.maxScore[s][g], score);
+                stats.minScore[s][g] = std::min(stats.minScore[s][g], score);
+                checked::add(stats.sumOfSquares[s][g],
+                             checked::product<FixedPoint>(x * x * FixedPointUnit, n));
+                checked::add(stats.band[s][std::min(x / 10, stats::Bands - 1)][g], n);
+                checked::add(stats.scoreCountByValue[x][s], n);
+            }
+        }
+    }
 }
 
 void accumulateStudent(StudentRecord &student, const Codes &codes, int classNo,
-                       GradeStatistics &stats)
+                       GradeStatistics &stats, ScoreCounts &counts)
 {
     const int group = SexGroup(student.Sex);
+    std::array<int, sheet::Totals + 1> totals{};
+    std::array<bool, sheet::Totals + 1> absent{};
     for (int s = 1; s <= sheet::Subjects; ++s) {
         const int x = codes[s];
-        for (int k = 1; k <= sheet::Totals; ++k) {
-            if (!inTotal(k, s))
-                continue;
-            if (x >= 0)
-                checked::add(student.total[k], x);
-            else if (x == sheet::Absent)
-                student.totalRank[k] = sheet::Absent;
-        }
-        if (x >= 0)
-            addScore(stats, s, classNo, group, x);
-        else
+        if (x >= 0) {
+            checked::add(stats.sum[s][classNo][group], x);
+            checked::add(stats.count[s][classNo][group], 1);
+            checked::add(counts.students[s][group][x], 1);
+            for (int k = 1; k <= sheet::Totals; ++k)
+                totals[k] += inTotal(k, s) ? x : 0;
+        } else {
             student.subjectRank[s] = x;
+            for (int k = 1; k <= sheet::Totals; ++k)
+                absent[k] = absent[k] || (x == sheet::Absent && inTotal(k, s));
+        }
+    }
+    // A total sums the scores that exist; an absence marks it absent but keeps the sum.
+    for (int k = 1; k <= sheet::Totals; ++k) {
+        student.total[k] = checked::narrow<std::int16_t>(totals[k]);
+        if (absent[k])
+            student.totalRank[k] = sheet::Absent;
     }
 }
 
@@ -131,25 +157,37 @@ void setFullMarksAndBandWidths(GradeStatistics &stats)
     }
 }
 
-// Counts per total and score value for the ranks, and the bands of the totals.
+// Counts per total value for the ranks, the bands of the totals, the valid
+// nine-subject totals, and the highest and lowest three- and five-subject totals. The
+// highest is the total of the first student in rank order and the lowest that of the
+// last ranked one, so they are taken here, per sex group, without ordering anyone.
 void countValues(const Session &session, GradeStatistics &stats, int lastSlot)
 {
     for (int slot = 1; slot <= lastSlot; ++slot) {
         const StudentRecord &student = session.Students[slot];
         const int group = SexGroup(student.Sex);
-        const Codes codes = scoreCodes(session, student);
         for (int k = 1; k <= sheet::Totals; ++k) {
             if (student.totalRank[k] != 0)
                 continue;
-            const int total = student.total[k];
+            const std::int16_t total = student.total[k];
             checked::add(stats.totalCountByValue[total][k], 1);
             const int band = std::min(total / stats.bandWidth[k], stats::Bands - 1);
             checked::add(stats.band[sheet::Subjects + k][band][group], 1);
+            if (k == sheet::Totals) {
+                checked::add(stats.nineSubjectCount, 1);
+            } else {
+                auto &highest = stats.maxScore[sheet::Subjects + k][group];
+                auto &lowest = stats.minScore[sheet::Subjects + k][group];
+                highest = std::max(highest, total);
+                lowest = std::min(lowest, total);
+            }
         }
-        for (int s = 1; s <= sheet::Subjects; ++s) {
-            if (student.subjectRank[s] == 0)
-                checked::add(stats.scoreCountByValue[codes[s]][s], 1);
-        }
+    }
+    for (int k = 1; k < sheet::Totals; ++k) {
+        auto &highest = stats.maxScore[sheet::Subjects + k];
+        auto &lowest = stats.minScore[sheet::Subjects + k];
+        highest[stats::BothSexes] = std::max(highest[0], highest[1]);
+        lowest[stats::BothSexes] = std::min(lowest[0], lowest[1]);
     }
     for (int row = 1; row <= stats::BandRows; ++row) {
         for (auto &band : stats.band[row])
@@ -184,6 +222,7 @@ bool AccumulateScores(Session &session, GradeStatistics &stats, Prompter &prompt
     const int classes = classCount(session);
     bool anyThreeSubjectScore = false;
     const bool finished = statsteps::guarded(prompter, [&] {
+        auto counts = std::make_unique<ScoreCounts>();
         for (int slot = 1; slot <= lastSlot; ++slot) {
             StudentRecord &student = session.Students[slot];
             const Codes codes = scoreCodes(session, student);
@@ -194,8 +233,10 @@ bool AccumulateScores(Session &session, GradeStatistics &stats, Prompter &prompt
                 student.subjectRank[0] = 0;
                 continue;
             }
-            accumulateStudent(student, codes, classIndex(session, student, classes), stats);
+            accumulateStudent(student, codes, classIndex(session, student, classes), stats,
+                              *counts);
         }
+        summariseScores(*counts, stats);
         setFullMarksAndBandWidths(stats);
         anyThreeSubjectScore = stats.bandWidth[1] != 0;
         if (anyThreeSubjectScore)
