@@ -31,16 +31,20 @@ TfBackListUp::TfBackListUp(const Session &session, QWidget *parent) : QDialog(pa
     for (const BackupGeneration &generation : ListBackupGenerations(session)) {
         const int row = ListView1->rowCount();
         ListView1->insertRow(row);
-        ListView1->setItem(
-            row, 0,
-            new QTableWidgetItem(ZeroPad(QLatin1Char(' '), QString::number(generation.number), 2)));
+        auto *number =
+            new QTableWidgetItem(ZeroPad(QLatin1Char(' '), QString::number(generation.number), 2));
+        number->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        ListView1->setItem(row, 0, number);
         for (int g = 1; g <= backup::Grades; ++g)
             ListView1->setItem(row, g,
                                new QTableWidgetItem(BackupDateText(
                                    generation.scoreFileTime[static_cast<size_t>(g)])));
     }
-    ListView1->resizeColumnsToContents();
-    ListView1->horizontalHeader()->setStretchLastSection(true);
+    QHeaderView *header = ListView1->horizontalHeader();
+    header->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    for (int column = 1; column <= backup::Grades; ++column)
+        header->setSectionResizeMode(column, QHeaderView::Stretch);
+    header->setDefaultAlignment(Qt::AlignCenter);
 
     BitBtn1 = new QPushButton(QStringLiteral("リストア 実行"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
@@ -58,7 +62,7 @@ TfBackListUp::TfBackListUp(const Session &session, QWidget *parent) : QDialog(pa
     layout->addLayout(yearRow);
     layout->addWidget(ListView1);
     layout->addWidget(buttons);
-    resize(520, 420);
+    resize(600, 420);
 
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);

@@ -1,0 +1,61 @@
+// Pictures of the main forms for a person to look at, written only when
+// KARUTEN_SCREENSHOT_DIR names a folder (run under xvfb-run with the xcb platform).
+#include "app/SchoolYear.h"
+#include "app/Session.h"
+#include "app/ui/TfMain.h"
+#include "app/ui/TfPassword.h"
+#include "maintenance/Backup.h"
+#include "maintenance/ui/TForm6.h"
+#include "maintenance/ui/TShokiDlg.h"
+#include "maintenance/ui/TfBackListUp.h"
+#include "platform/ScriptedPrompter.h"
+#include "support/TempDir.h"
+
+#include <QDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+void snap(QWidget &widget, const QString &name)
+{
+    widget.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+    QTest::qWait(200);
+    const QString folder = qEnvironmentVariable("KARUTEN_SCREENSHOT_DIR");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(widget.grab().save(QDir(folder).filePath(name + QStringLiteral(".png"))));
+    widget.hide();
+}
+
+TEST(Screenshots, MainFormsOfTheShell)
+{
+    if (qEnvironmentVariableIsEmpty("KARUTEN_SCREENSHOT_DIR"))
+        GTEST_SKIP() << "KARUTEN_SCREENSHOT_DIR is not set";
+    TempDir dir;
+    Session session;
+    session.ProgramDir = session.DataPath = session.BackPath = dir.slashed();
+    session.DataDir = QStringLiteral("data\\");
+    session.BackDir = QStringLiteral("..\\backup\\");
+    session.EditYear = 2007;
+    session.LoginCode = 6734;
+    session.PassWordCode[1] = 6734;
+    ScriptedPrompter prompter;
+    ASSERT_TRUE(CreateYear(session, prompter, 2007, ClassSetting{}));
+
+    TfMain menu(session, prompter);
+    snap(menu, QStringLiteral("main-menu"));
+    TShokiDlg environment(session, prompter, false);
+    snap(environment, QStringLiteral("environment"));
+    TForm6 classes(2008, ClassSetting{});
+    snap(classes, QStringLiteral("class-setting"));
+    EnsureBackupTree(session, prompter);
+    RotateBackups(session, prompter);
+    TfBackListUp list(session);
+    snap(list, QStringLiteral("restore-list"));
+    // Last: showing the login dialog reads the (missing) settings file into the session.
+    TfPassword login(session, prompter);
+    snap(login, QStringLiteral("login"));
+}
+
+} // namespace
