@@ -38,8 +38,7 @@ TfTable::TfTable(Session &session, Prompter &prompter, QWidget *parent)
 {
     setObjectName(QStringLiteral("fTable"));
     setWindowTitle(QStringLiteral("素点入力"));
-    setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), -1));
-    QFont formFont = font();
+    QFont formFont(QStringLiteral("ＭＳ Ｐゴシック"));
     formFont.setPixelSize(12);
     setFont(formFont);
     m_entry.prepare();
