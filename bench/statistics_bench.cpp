@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace {
@@ -80,8 +81,16 @@ class RatioReporter : public benchmark::ConsoleReporter
 public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
-        for (const Run &run : runs)
-            m_seconds[run.benchmark_name()] = run.GetAdjustedCPUTime();
+        // With --benchmark_repetitions the median stands for the benchmark.
+        for (const Run &run : runs) {
+            const bool aggregate = run.run_type == Run::RT_Aggregate;
+            if (aggregate && run.aggregate_name != "median")
+                continue;
+            if (aggregate || !m_fromMedian.count(run.run_name.function_name))
+                m_seconds[run.run_name.function_name] = run.GetAdjustedCPUTime();
+            if (aggregate)
+                m_fromMedian.insert(run.run_name.function_name);
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     void Finalize() override
@@ -96,6 +105,7 @@ public:
 
 private:
     std::map<std::string, double> m_seconds;
+    std::set<std::string> m_fromMedian;
 };
 
 } // namespace

@@ -38,10 +38,15 @@ void rank(Session &session, GradeStatistics &stats, int lastSlot)
             if (student.totalRank[k] == 0)
                 student.totalRank[k] = stats.totalCountByValue[student.total[k]][k];
         }
-        const Codes codes = scoreCodes(session, student);
+        const auto *scores = currentScores(session, student);
+        if (scores == nullptr)
+            continue;
         for (int s = 1; s <= sheet::Subjects; ++s) {
-            if (student.subjectRank[s] == 0)
-                student.subjectRank[s] = stats.scoreCountByValue[codes[s]][s];
+            // After the first pass an unranked subject holds a score; the check keeps a
+            // call out of order inside the table.
+            const int x = scoreCode((*scores)[s]);
+            if (student.subjectRank[s] == 0 && x >= 0)
+                student.subjectRank[s] = stats.scoreCountByValue[x][s];
         }
     }
 }
