@@ -111,9 +111,10 @@ inline int SexGroup(int sex)
     }
 }
 
-// The slots of students in the order of total `total` (1..3): ranked students by rank,
-// equal ranks in slot order, then every other student in slot order. Used for the
-// highest and lowest totals and by the rank table.
+// The slots of students in the order of total `total` (1..3) after a run: ranked
+// students by rank, equal ranks in slot order, then every other student in slot order.
+// The first ranked student holds the highest total and the last the lowest. For the
+// rank table.
 std::vector<int> RankOrderedSlots(const Session &session, int total);
 
 // The message shown when the grade has no three-subject score.
