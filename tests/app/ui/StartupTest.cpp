@@ -28,7 +28,10 @@ namespace {
 class StartupTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { session.ProgramDir = dir.slashed(); }
+    void SetUp() override
+    {
+        session.ProgramDir = session.DataPath = session.BackPath = dir.slashed();
+    }
 
     // Logs in through the real dialog; returns whether it ended with OK.
     bool login(const QStringList &tries)
@@ -61,6 +64,7 @@ protected:
 
 TEST_F(StartupTest, FirstRunAsGuestLeadsThroughTheEnvironmentDialogToANewYear)
 {
+    session.DataPath.clear(); // derived by the login dialog from the settings
     ASSERT_TRUE(login({QStringLiteral("kyaku")}));
     EXPECT_EQ(session.LoginCode, GuestCode);
     EXPECT_EQ(session.EditYear, -1);
