@@ -2,6 +2,7 @@
 // lowest totals, and the cases where the run stops. Figures are worked by hand.
 #include "GradeBuilder.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace grade;
