@@ -6,6 +6,7 @@
 #include "app/ui/TfPassword.h"
 #include "platform/ui/QtPrompter.h"
 #include "platform/ui/SingleInstance.h"
+#include "printing/Fonts.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -17,6 +18,8 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("karuten"));
     QApplication::setApplicationDisplayName(QStringLiteral("成績処理『カルテン』"));
     QApplication::setApplicationVersion(QStringLiteral("1.3"));
+    // Forms and reports name Windows fonts; map them to installed Japanese fonts.
+    printing::installFontSubstitutions();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("成績処理『カルテン』"));

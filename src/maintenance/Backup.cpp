@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <QTemporaryDir>
 
 using namespace Qt::Literals::StringLiterals;
@@ -215,9 +214,8 @@ QString BackupDateText(const QDateTime &time)
 {
     if (!time.isValid())
         return QString();
-    const QLocale locale = QLocale::system();
-    return locale.toString(time.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
-           locale.toString(time.time(), QLocale::LongFormat);
+    // The way a Japanese Windows desktop shows file dates, whatever this machine's locale.
+    return time.toString(QStringLiteral("yyyy/MM/dd hh:mm:ss"));
 }
 
 RestoreResult RestoreGeneration(Session &session, Prompter &prompter, int generation)

@@ -8,6 +8,7 @@
 #include "app/ui/TfMessage.h"
 #include "maintenance/ui/TShokiDlg.h"
 #include "platform/Prompter.h"
+#include "scores/ui/TfTable.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -15,11 +16,6 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
-
-#if __has_include("scores/ui/TfTable.h")
-#include "scores/ui/TfTable.h"
-#define KARUTEN_HAS_SCORE_ENTRY 1
-#endif
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -120,10 +116,13 @@ void TfMain::runHidden(const std::function<void()> &work)
 
 void TfMain::openScoreEntry()
 {
-#ifdef KARUTEN_HAS_SCORE_ENTRY
     TfTable form(m_session, m_prompter, this);
+    // "開く" of the score entry asks for another school year with the year dialog.
+    form.setSchoolYearChooser([this](QWidget *owner) {
+        TForm5 yearDialog(m_session, m_prompter, owner);
+        return yearDialog.exec() == QDialog::Accepted;
+    });
     form.exec();
-#endif
 }
 
 void TfMain::openRoster()
