@@ -69,7 +69,11 @@ void readWindowAndFolders(Session &session, const ProfileFile &ini)
 
 void readDataSection(Session &session, const ProfileFile &ini)
 {
-    session.EditYear = ini.readInt(sectionData, QStringLiteral("EditYear"), -1);
+    // The paths of a grade are built from the year and the year its students entered;
+    // a year no year box gives (four digits at most) reads as "no year chosen" rather
+    // than as a number that overflows in that arithmetic.
+    const int year = ini.readInt(sectionData, QStringLiteral("EditYear"), -1);
+    session.EditYear = (year >= 1 && year <= 9999) ? year : -1;
     // The grade is an 8-bit value as older versions kept it; a grade outside 1..3
     // would index past the class tables, so it falls back to the default.
     const auto grade =

@@ -95,7 +95,10 @@ ReportSettings ReadReportSettings(const ProfileFile &file, QDate today)
     // The dialog's spin box holds 1 to 99; a wild number in the file must not start
     // thousands of print jobs.
     s.copies = std::clamp(file.readInt(Print, QStringLiteral("印刷部数"), 1), 1, 99);
-    s.sheetPaper = file.readString(Print, QStringLiteral("印刷サイズ"), s.sheetPaper);
+    // The print run asks for "B5" or "A4" by name; any other word would print the
+    // student sheets on neither paper.
+    if (file.readString(Print, QStringLiteral("印刷サイズ"), s.sheetPaper) == u"A4")
+        s.sheetPaper = QStringLiteral("A4");
     if (const auto marks = file.value(List, QStringLiteral("クラス別")))
         readMarks(*marks, s.classChosen, 1);
     s.gradeText = file.readString(Distribution, QStringLiteral("ComboBox0"), s.gradeText);

@@ -159,8 +159,9 @@ bool OpenScoreFile(Session &session, Prompter &prompter, QStringView purpose)
         return false;
 
     // Decode into a scratch sheet: a file that is not whole leaves the sheet in
-    // memory exactly as it was, never half replaced.
-    session.FileCode = -1;
+    // memory exactly as it was, never half replaced. Its owner stays too: forgotten,
+    // the next save would write the sheet over the refused file without the owner's
+    // code, open to every password.
     scorefile::Contents contents;
     switch (scorefile::read(path, contents)) {
     case scorefile::ReadStatus::Ok:

@@ -1,0 +1,37 @@
+// Deterministic damage for files the program wrote itself: the kinds of harm a file
+// meets on a school's disks and USB sticks (cut short, bits flipped, bytes lost or
+// doubled, text from another program pasted in), drawn from a fixed seed so that a
+// failing case can be replayed by its number.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <cstdint>
+#include <random>
+
+namespace mutation {
+
+// Byte strings that have broken readers before: numbers at and past the limits of
+// 32 bits, separators in bulk, bytes that are not code page 932, NUL, broken INI
+// lines and a second copy of a section header.
+QList<QByteArray> hostileTokens();
+
+class Mutator
+{
+public:
+    explicit Mutator(std::uint32_t seed) : m_random(seed) {}
+
+    // One to four random edits of `valid`.
+    QByteArray mutate(const QByteArray &valid);
+    // A whole line of `valid` (INI text) replaced, kept without "=", or repeated.
+    QByteArray mutateLine(const QByteArray &valid);
+
+    int below(int limit) { return std::uniform_int_distribution<int>(0, limit - 1)(m_random); }
+
+private:
+    void editOnce(QByteArray &bytes);
+
+    std::mt19937 m_random;
+};
+
+} // namespace mutation
