@@ -6,6 +6,7 @@
 #include "app/Session.h"
 #include "cli/GradeSession.h"
 #include "cli/Options.h"
+#include "cli/Output.h"
 #include "platform/Cp932.h"
 #include "platform/ScriptedPrompter.h"
 #include "scores/ScoreFile.h"
@@ -16,19 +17,11 @@
 #include <QJsonDocument>
 #include <QTextStream>
 
-#include <cstdio>
-
 namespace {
 
-QString oneLine(QString text)
+QString whyNotOpened(const ScriptedPrompter &prompter)
 {
-    return text.replace(QLatin1Char('\n'), QLatin1Char(' ')).simplified();
-}
-
-QString lastMessage(const ScriptedPrompter &prompter)
-{
-    return prompter.messages.isEmpty() ? QStringLiteral("the score file cannot be opened")
-                                       : oneLine(prompter.messages.last());
+    return LastMessage(prompter, QStringLiteral("the score file cannot be opened"));
 }
 
 // A JSON string literal, escaped by Qt's own writer.
@@ -106,16 +99,15 @@ bool openSheet(Options &options, Session &session, ScriptedPrompter &prompter, b
         withScores = OpenScoreFile(session, prompter, u"score");
         // A wrong password still reads the roster; only a file that was not read fails.
         if (!sheetWasRead(session)) {
-            reason = lastMessage(prompter);
+            reason = whyNotOpened(prompter);
             return false;
         }
         if (!withScores)
-            reason = prompter.messages.isEmpty() ? QStringLiteral("the score file has no owner yet")
-                                                 : lastMessage(prompter);
+            reason = LastMessage(prompter, QStringLiteral("the score file has no owner yet"));
         return true;
     }
     if (!OpenScoreFile(session, prompter, u"meibo")) {
-        reason = lastMessage(prompter);
+        reason = whyNotOpened(prompter);
         return false;
     }
     return true;
@@ -143,7 +135,5 @@ int runDump(const QStringList &args)
         return Options::fail(reason);
     if (!withScores)
         QTextStream(stderr) << "karuten-cli: scores left out: " << reason << '\n';
-    const QByteArray json = sheetJson(session, withScores);
-    std::fwrite(json.constData(), 1, static_cast<size_t>(json.size()), stdout);
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    return WriteResult(sheetJson(session, withScores));
 }

@@ -4,24 +4,12 @@
 #include "app/Session.h"
 #include "app/YearFiles.h"
 #include "cli/Options.h"
+#include "cli/Output.h"
 #include "platform/ScriptedPrompter.h"
 #include "scores/ScoreFile.h"
 
 #include <QDir>
 #include <QFileInfo>
-
-namespace {
-
-// The program's own messages, on one line for standard error.
-QString lastMessage(const ScriptedPrompter &prompter, const QString &fallback)
-{
-    if (prompter.messages.isEmpty())
-        return fallback;
-    QString text = prompter.messages.last();
-    return text.replace(QLatin1Char('\n'), QLatin1Char(' ')).simplified();
-}
-
-} // namespace
 
 bool LoadGradeConfig(Options &options, Session &session, ScriptedPrompter &prompter, QString &error)
 {
@@ -40,11 +28,11 @@ bool LoadGradeConfig(Options &options, Session &session, ScriptedPrompter &promp
     session.EditYear = *year;
     session.EditGrade = static_cast<std::uint8_t>(*grade);
     if (!ReadClassData(session, prompter, *year)) {
-        error = lastMessage(prompter, QStringLiteral("cannot read class.dat"));
+        error = LastMessage(prompter, QStringLiteral("cannot read class.dat"));
         return false;
     }
     if (!ReadSheetData(session, prompter)) {
-        error = lastMessage(prompter, QStringLiteral("cannot read sheet.dat"));
+        error = LastMessage(prompter, QStringLiteral("cannot read sheet.dat"));
         return false;
     }
     BuildScorePath(session);
@@ -89,7 +77,7 @@ bool OpenGradeForScoreWork(Options &options, Session &session, ScriptedPrompter 
         return false;
     }
     if (!OpenScoreFile(session, prompter, u"score")) {
-        error = lastMessage(prompter, QStringLiteral("the password does not open the score file"));
+        error = LastMessage(prompter, QStringLiteral("the password does not open the score file"));
         return false;
     }
     return true;

@@ -7,6 +7,7 @@
 #include "app/Session.h"
 #include "app/YearFiles.h"
 #include "cli/Options.h"
+#include "cli/Output.h"
 #include "platform/ScriptedPrompter.h"
 #include "scores/ScoreFile.h"
 
@@ -18,14 +19,6 @@
 #include <optional>
 
 namespace {
-
-QString lastMessage(const ScriptedPrompter &prompter, const QString &fallback)
-{
-    if (prompter.messages.isEmpty())
-        return fallback;
-    QString text = prompter.messages.last();
-    return text.replace(QLatin1Char('\n'), QLatin1Char(' ')).simplified();
-}
 
 // "4,4,3": the class counts of grades 1..3, each as the class dialog allows.
 std::optional<std::array<std::int32_t, 4>> classCounts(const QString &text)
@@ -88,9 +81,9 @@ int runInit(const QStringList &args)
                                  .arg(*year)
                                  .arg(QDir::toNativeSeparators(session.DataPath)));
     if (!PrepareYearData(session, prompter, *year))
-        return Options::fail(lastMessage(prompter, QStringLiteral("cannot create the year")));
+        return Options::fail(LastMessage(prompter, QStringLiteral("cannot create the year")));
     if (!WriteClassData(session, prompter, *year))
-        return Options::fail(lastMessage(prompter, QStringLiteral("cannot write class.dat")));
+        return Options::fail(LastMessage(prompter, QStringLiteral("cannot write class.dat")));
     QTextStream(stdout) << "year " << *year << " created in "
                         << QDir::toNativeSeparators(session.DataPath) << '\n';
     return 0;

@@ -48,7 +48,8 @@ std::optional<int> Options::integer(const QString &name, int low, int high)
     bool isNumber = false;
     const int number = text.toInt(&isNumber);
     if (!isNumber || number < low || number > high) {
-        m_error = QStringLiteral("--%1 must be a number from %2 to %3").arg(name).arg(low).arg(high);
+        m_error =
+            QStringLiteral("--%1 must be a number from %2 to %3").arg(name).arg(low).arg(high);
         return std::nullopt;
     }
     return number;

@@ -5,6 +5,7 @@
 #include "cli/Commands.h"
 #include "cli/GradeSession.h"
 #include "cli/Options.h"
+#include "cli/Output.h"
 #include "platform/ScriptedPrompter.h"
 #include "printing/PdfTarget.h"
 #include "reports/ClassLists.h"
@@ -50,17 +51,6 @@ std::vector<int> savedClasses(const Session &session, ScriptedPrompter &prompter
     return classes;
 }
 
-// One line on standard error: the program's own message where it showed one.
-int failWith(const ScriptedPrompter &prompter, const QString &fallback)
-{
-    if (prompter.messages.isEmpty())
-        return Options::fail(fallback);
-    return Options::fail(prompter.messages.last()
-                             .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
-                             .join(QLatin1Char(' '))
-                             .simplified());
-}
-
 } // namespace
 
 int runPrint(const QStringList &args)
@@ -96,7 +86,7 @@ int runPrint(const QStringList &args)
 
     auto stats = std::make_unique<GradeStatistics>();
     if (!RunStatistics(session, *stats, prompter, deviationList))
-        return failWith(prompter, QStringLiteral("the statistics stopped"));
+        return Options::fail(LastMessage(prompter, QStringLiteral("the statistics stopped")));
 
     // The class reports print on A4, portrait, as the report dialog sets the paper.
     printing::PdfTarget target(pdfPath);
@@ -104,6 +94,6 @@ int runPrint(const QStringList &args)
     const bool printed = deviationList ? PrintDeviationList(session, prompter, target, classes)
                                        : PrintGradeList(session, prompter, target, classes);
     if (!printed)
-        return failWith(prompter, QStringLiteral("cannot write %1").arg(pdfPath));
+        return Options::fail(LastMessage(prompter, QStringLiteral("cannot write %1").arg(pdfPath)));
     return 0;
 }

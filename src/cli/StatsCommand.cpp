@@ -7,6 +7,7 @@
 #include "calc/Statistics.h"
 #include "cli/GradeSession.h"
 #include "cli/Options.h"
+#include "cli/Output.h"
 #include "platform/ScriptedPrompter.h"
 
 #include <QJsonArray>
@@ -15,7 +16,6 @@
 #include <QTextStream>
 
 #include <concepts>
-#include <cstdio>
 #include <memory>
 
 namespace {
@@ -118,7 +118,5 @@ int runStats(const QStringList &args)
         QTextStream(stderr) << prompter.messages.mid(shownBefore).join(QLatin1Char('\n')) << '\n';
         return 1;
     }
-    const QByteArray json = statisticsJson(session, *stats);
-    std::fwrite(json.constData(), 1, static_cast<size_t>(json.size()), stdout);
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    return WriteResult(statisticsJson(session, *stats));
 }

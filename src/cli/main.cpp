@@ -3,11 +3,27 @@
 
 #include <QGuiApplication>
 #include <QTextStream>
+#include <QtGlobal>
 
 #include <functional>
 #include <map>
 
 namespace {
+
+QtMessageHandler qtHandler = nullptr;
+
+// Qt's own notices (no XDG_RUNTIME_DIR, a missing font) would break the promise of a
+// one-line reason on standard error that scripts rely on. Errors that stop the program
+// still come through; KARUTEN_CLI_DEBUG=1 shows everything for a diagnosis.
+void dropQtNotices(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtDebugMsg || type == QtInfoMsg || type == QtWarningMsg)
+        return;
+    if (qtHandler)
+        qtHandler(type, context, message);
+    else
+        QTextStream(stderr) << message << '\n';
+}
 
 void printUsage()
 {
@@ -24,6 +40,8 @@ void printUsage()
 
 int main(int argc, char **argv)
 {
+    if (!qEnvironmentVariableIsSet("KARUTEN_CLI_DEBUG"))
+        qtHandler = qInstallMessageHandler(dropQtNotices);
     // Reports are drawn with fonts, which needs a GUI application without a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

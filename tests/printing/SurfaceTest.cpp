@@ -5,14 +5,13 @@
 #include "printing/PdfTarget.h"
 #include "printing/RecordingTarget.h"
 #include "support/Printers.h"
+#include "support/Processes.h"
 #include "support/TempDir.h"
 
 #include <QFontInfo>
 #include <QImage>
 #include <QPainter>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -114,17 +113,9 @@ TEST(Surface, PainterSurfaceKeepsPenBrushAndTextColourApart)
     EXPECT_GT(bluePixels, 100) << "the text is drawn in its font's colour, below its top";
 }
 
-QString pdfInfo(const QString &path)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdfinfo"), {path});
-    process.waitForFinished(30000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 TEST(Surface, PdfTargetWritesTitledPagesOnJisB5)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+    if (!MissingProgram({"pdfinfo"}).isEmpty())
         GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
     TempDir dir;
     const QString path = dir.path(QStringLiteral("list.pdf"));
@@ -142,7 +133,7 @@ TEST(Surface, PdfTargetWritesTitledPagesOnJisB5)
     pdf.surface().drawLine({0, 0}, {100, 100});
     ASSERT_TRUE(pdf.endDocument());
 
-    const QString info = pdfInfo(path);
+    const QString info = ToolOutput(QStringLiteral("pdfinfo"), {path});
     const auto has = [&info](const char *pattern) {
         return QRegularExpression(QString::fromUtf8(pattern)).match(info).hasMatch();
     };

@@ -2,12 +2,11 @@
 // checked with the poppler tools.
 #include "platform/Cp932.h"
 #include "support/Printers.h"
+#include "support/Processes.h"
 #include "support/SampleGrade.h"
 #include "support/TempDir.h"
 
-#include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -15,32 +14,10 @@ namespace {
 
 const QString Password = QStringLiteral("sensei");
 
-struct CliRun
-{
-    int exitCode;
-    QString stdErr;
-};
-
-CliRun runCli(const QStringList &args)
-{
-    QProcess process;
-    process.start(QStringLiteral(KARUTEN_CLI_PATH), args);
-    EXPECT_TRUE(process.waitForFinished(120000));
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardError())};
-}
-
-QString tool(const QString &name, const QStringList &args)
-{
-    QProcess process;
-    process.start(name, args);
-    process.waitForFinished(30000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 int pageCount(const QString &pdf)
 {
     const auto match = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
-                           .match(tool(QStringLiteral("pdfinfo"), {pdf}));
+                           .match(ToolOutput(QStringLiteral("pdfinfo"), {pdf}));
     return match.hasMatch() ? match.captured(1).toInt() : -1;
 }
 
@@ -49,30 +26,17 @@ class PrintCommandTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        for (const char *name : {"pdfinfo", "pdftotext", "pdffonts"}) {
-            if (QStandardPaths::findExecutable(QLatin1String(name)).isEmpty())
-                GTEST_SKIP() << name << " (poppler-utils) is not installed";
-        }
+        const QString missing = MissingProgram({"pdfinfo", "pdftotext", "pdffonts"});
+        if (!missing.isEmpty())
+            GTEST_SKIP() << missing.toStdString() << " (poppler-utils) is not installed";
         ASSERT_TRUE(WriteSampleGrade(dir.path(), SampleGradeShape{}, Password));
     }
 
     QStringList args(const QString &report, const QString &pdf) const
     {
-        return {QStringLiteral("print"),
-                QStringLiteral("--data"),
-                dir.path(),
-                QStringLiteral("--year"),
-                QStringLiteral("2025"),
-                QStringLiteral("--grade"),
-                QStringLiteral("1"),
-                QStringLiteral("--test"),
-                QStringLiteral("1"),
-                QStringLiteral("--password"),
-                Password,
-                QStringLiteral("--report"),
-                report,
-                QStringLiteral("--pdf"),
-                pdf};
+        QStringList call = GradeCommand(QStringLiteral("print"), dir.path(), 2025, 1, 1, Password);
+        call << QStringLiteral("--report") << report << QStringLiteral("--pdf") << pdf;
+        return call;
     }
 
     TempDir dir;
@@ -81,13 +45,14 @@ protected:
 TEST_F(PrintCommandTest, GradeListOfEveryClassWithJapaneseTextAndEmbeddedFonts)
 {
     const QString pdf = dir.path(QStringLiteral("grade-list.pdf"));
-    const CliRun run = runCli(args(QStringLiteral("grade-list"), pdf));
-    ASSERT_EQ(run.exitCode, 0) << run.stdErr.toStdString();
+    const CliRun run = RunCli(args(QStringLiteral("grade-list"), pdf));
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.err, QString()) << "nothing on standard error, not even Qt's notices";
     // No print.dat: no class is chosen, so every class prints.
     EXPECT_EQ(pageCount(pdf), 3);
 
-    const QString text =
-        tool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    const QString text = ToolOutput(QStringLiteral("pdftotext"),
+                                    {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     // pdftotext gives the full-width blanks of the title as plain ones.
     EXPECT_TRUE(QRegularExpression(QStringLiteral("第１学年\\s+１学期 中間テスト\\s+１年\\s+２組"))
                     .match(text)
@@ -99,7 +64,7 @@ TEST_F(PrintCommandTest, GradeListOfEveryClassWithJapaneseTextAndEmbeddedFonts)
     EXPECT_TRUE(text.contains(QStringLiteral("三教科")));
     EXPECT_TRUE(text.contains(QStringLiteral("***")));
 
-    const QString fonts = tool(QStringLiteral("pdffonts"), {pdf});
+    const QString fonts = ToolOutput(QStringLiteral("pdffonts"), {pdf});
     EXPECT_TRUE(fonts.contains(QStringLiteral("IPAGothic"))) << fonts.toStdString();
     EXPECT_TRUE(fonts.contains(QStringLiteral("IPAMincho"))) << fonts.toStdString();
     // Every font line says "yes" in the emb column.
@@ -117,16 +82,16 @@ TEST_F(PrintCommandTest, ClassesFromTheOptionOrFromPrintDat)
     const QString pdf = dir.path(QStringLiteral("list.pdf"));
     QStringList withClasses = args(QStringLiteral("deviation-list"), pdf);
     withClasses << QStringLiteral("--classes") << QStringLiteral("3,1");
-    CliRun run = runCli(withClasses);
-    ASSERT_EQ(run.exitCode, 0) << run.stdErr.toStdString();
+    CliRun run = RunCli(withClasses);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(pageCount(pdf), 2);
-    EXPECT_TRUE(tool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")})
+    EXPECT_TRUE(ToolOutput(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")})
                     .contains(QStringLiteral("偏差値一覧表")));
 
     dir.write(QStringLiteral("2025年/1年/print.dat"),
               "[" + cp932::bytesOf("一覧表") + "]\r\n" + cp932::bytesOf("クラス別=×○×") + "\r\n");
-    run = runCli(args(QStringLiteral("grade-list"), pdf));
-    ASSERT_EQ(run.exitCode, 0) << run.stdErr.toStdString();
+    run = RunCli(args(QStringLiteral("grade-list"), pdf));
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(pageCount(pdf), 1);
 }
 
@@ -141,9 +106,12 @@ TEST_F(PrintCommandTest, RefusalsLeaveNoPdf)
     QStringList noScores = args(QStringLiteral("grade-list"), pdf);
     noScores[noScores.indexOf(QStringLiteral("--test")) + 1] = QStringLiteral("2");
     for (const QStringList &call : {wrongPassword, badClass, badReport, noScores}) {
-        const CliRun run = runCli(call);
+        const CliRun run = RunCli(call);
         EXPECT_EQ(run.exitCode, 1) << call.join(QLatin1Char(' ')).toStdString();
-        EXPECT_EQ(run.stdErr.count(QStringLiteral("karuten-cli: ")), 1) << run.stdErr.toStdString();
+        // One line, the tool's own, as scripts expect.
+        EXPECT_TRUE(run.err.startsWith(QLatin1String("karuten-cli: ")) &&
+                    run.err.count(QLatin1Char('\n')) == 1)
+            << run.err.toStdString();
         EXPECT_FALSE(dir.exists(QStringLiteral("refused.pdf")));
     }
 }
