@@ -25,6 +25,9 @@ const QString CreateFailed = QStringLiteral("成績ファイルの読み込み�
 const QString WriteFailed = QStringLiteral("成績を書き込むことができませんでした。");
 const QString PasswordMismatch = QStringLiteral("パスワードが一致しません。");
 const QString BadFormat = QStringLiteral("成績ファイルの形式が正しくありません。");
+const QString MoreStudentsThanSlots =
+    QStringLiteral("成績ファイルの生徒がクラス設定の人数を超えています。\n\n"
+                   "    クラス設定を確かめてください。");
 
 QString readFailedMessage(int block)
 {
@@ -138,6 +141,20 @@ bool createMissingFile(Session &session, Prompter &prompter)
     return CreateScoreFile(session, prompter, session.EditGrade);
 }
 
+// Records past the grade's slots are never written back; a file whose class setting
+// shrank under it (a class.dat from elsewhere, a partial restore) would lose the
+// students there at the next save.
+bool holdsDataPastSlots(const scorefile::Contents &contents, int slotTotal)
+{
+    const StudentRecord empty = StudentRecord::empty();
+    for (int slot = slotTotal + 1; slot <= contents.recordCount; ++slot) {
+        const StudentRecord &record = contents.records[static_cast<size_t>(slot)];
+        if (record.inUse() || record.Score != empty.Score)
+            return true;
+    }
+    return false;
+}
+
 bool passwordOpens(const Session &session, std::int32_t fileCode)
 {
     return session.isSupervisor() || fileCode == session.LoginCode ||
@@ -165,6 +182,10 @@ bool OpenScoreFile(Session &session, Prompter &prompter, QStringView purpose)
     scorefile::Contents contents;
     switch (scorefile::read(path, contents)) {
     case scorefile::ReadStatus::Ok:
+        if (holdsDataPastSlots(contents, session.slotCount())) {
+            prompter.message(MoreStudentsThanSlots);
+            return false;
+        }
         break;
     case scorefile::ReadStatus::BadFormat:
         prompter.message(BadFormat);
@@ -193,7 +214,10 @@ bool OpenScoreFile(Session &session, Prompter &prompter, QStringView purpose)
 
 bool WriteScoreFile(Session &session, Prompter &prompter)
 {
-    if (session.isSupervisor() || (session.FileCode != -1 && !session.ScoreAccess))
+    // Another password's sheet is for viewing only. A sheet left in memory by a refused
+    // open of another grade goes on to the file check below, which says so.
+    if (session.isSupervisor() || (session.FileCode != -1 && !session.ScoreAccess &&
+                                   sameFile(session.SheetFile, ScoreFilePath(session))))
         return true;
     if (!GradeFits(session, session.EditGrade)) {
         prompter.message(TooManySlotsMessage());

@@ -170,10 +170,16 @@ TEST(DamagedClassData, CountsStayUsableAndAGradeTooLargeIsRefusedWhereverItIsUse
         }
 
         BuildScorePath(s);
+        // The file's last student is in slot 18: a grade with fewer slots would drop
+        // students at the next save, so the file is not opened at all.
         const bool fits = GradeFits(s, 1);
-        ASSERT_EQ(OpenScoreFile(s, prompter, u"score"), fits);
-        if (fits) {
+        const bool holdsAll = s.slotCount() >= 18;
+        ASSERT_EQ(OpenScoreFile(s, prompter, u"score"), fits && holdsAll);
+        if (fits && holdsAll) {
             RunStatistics(s, *stats, prompter, true);
+        } else if (fits) {
+            EXPECT_EQ(prompter.messages.size(), 1);
+            EXPECT_TRUE(prompter.messages.value(0).contains(QStringLiteral("クラス設定")));
         } else {
             EXPECT_EQ(prompter.messages, QStringList{TooManySlotsMessage()});
             s.ScoreChanged = true;

@@ -81,7 +81,10 @@ void openDamaged(OpenGrade &grade, const QByteArray &damaged, GradeStatistics &s
     grade.put(damaged);
     ScriptedPrompter prompter;
     const bool opened = OpenScoreFile(s, prompter, u"score");
-    if (prompter.messages == QStringList{BadFormat}) {
+    // Refused: a broken shape, or students past the grade's slots that a save would drop.
+    if (prompter.messages == QStringList{BadFormat} ||
+        (prompter.messages.size() == 1 &&
+         prompter.messages[0].contains(QStringLiteral("クラス設定")))) {
         ASSERT_FALSE(opened);
         EXPECT_FALSE(s.ScoreAccess);
         EXPECT_EQ(encoded(s.Students, sheet::MaxSlots), students);

@@ -96,8 +96,9 @@ TEST(DamagedTextImport, FillsOnlySubjectCellsOrNothingAndStoresWhatItFilled)
         for (qsizetype i = 0; i < after.size(); ++i) {
             const int column = static_cast<int>(i % entry.grid().columnCount());
             const int row = static_cast<int>(i / entry.grid().columnCount());
-            if (row == 0 || column < scorecells::FirstSubjectColumn)
+            if (row == 0 || column < scorecells::FirstSubjectColumn) {
                 ASSERT_EQ(after[i], before[i]) << column << "," << row;
+            }
         }
 
         entry.storeGrid();
