@@ -1,7 +1,8 @@
 // Time to write the grade list of a full grade (20 classes of 50, 1000 slots) as a
 // PDF, beside a plain QPdfWriter drawing the very same texts and lines without the
 // report code: the ratio of the two is the report layer's own cost.
-#include "app/Session.h"
+#include "BenchSupport.h"
+
 #include "calc/Statistics.h"
 #include "platform/Cp932.h"
 #include "platform/ScriptedPrompter.h"
@@ -20,24 +21,16 @@
 
 namespace {
 
-constexpr int Classes = 20;
-constexpr int ClassMax = 50;
+using bench::Classes;
 
+// Names on every row and a student absent in 英語 now and then.
 Session fullGrade()
 {
     static const char *const names[] = {"佐藤花子", "鈴木一郎", "高橋美咲", "田中翔太", "伊藤陽菜"};
-    Session s;
-    s.EditGrade = 1;
-    s.TestNo = 1;
+    Session s = bench::fullGradeInMemory();
     s.TestName[1] = cp932::bytesOf("１学期 中間");
-    s.ClassMax = ClassMax;
-    s.ClassCount[1] = Classes;
-    s.Students.assign(sheet::MaxSlots + 1, StudentRecord::empty());
-    for (int slot = 1; slot <= Classes * ClassMax; ++slot) {
+    for (int slot = 1; slot <= Classes * bench::ClassMax; ++slot) {
         StudentRecord &r = s.Students[static_cast<size_t>(slot)];
-        const int c = (slot - 1) / ClassMax + 1;
-        r.Sex = static_cast<std::int8_t>(slot % 2);
-        r.ClassNo[1] = static_cast<std::int16_t>(c * 100 + (slot - 1) % ClassMax + 1);
         r.Name = ShortString<20>::padded(cp932::bytesOf(names[slot % 5]));
         for (int subject = 1; subject <= sheet::Subjects; ++subject)
             r.Score[1][static_cast<size_t>(subject)] =

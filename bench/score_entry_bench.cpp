@@ -2,49 +2,19 @@
 // file, fill the grid) and one test switch (store the grid, write the file, refill).
 // The programs here link the core only, so this measures the form's core, ScoreEntry,
 // without the table view that repaints just the visible rows.
-#include "app/Session.h"
-#include "app/YearFiles.h"
-#include "platform/ScriptedPrompter.h"
-#include "scores/ScoreEntry.h"
-#include "scores/ScoreFile.h"
+#include "BenchSupport.h"
 
-#include <QTemporaryDir>
+#include "app/YearFiles.h"
+#include "scores/ScoreEntry.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
 
-struct FullGrade
+// The form also reads the grade's sheet.dat.
+struct FullGrade : bench::FullGradeOnDisk
 {
-    QTemporaryDir dir;
-    Session session;
-    ScriptedPrompter prompter;
-
-    FullGrade()
-    {
-        session.DataPath = dir.path() + QLatin1Char('/');
-        session.EditYear = 2007;
-        session.EditGrade = 1;
-        session.ClassCount = {0, 20, 20, 20};
-        session.ClassMax = 50;
-        session.LoginCode = 95556;
-        BuildScorePath(session);
-        prompter.defaultAnswer = Prompter::Answer::Yes;
-        OpenScoreFile(session, prompter, u"score"); // creates the empty file
-        for (int slot = 1; slot <= sheet::MaxSlots; ++slot) {
-            StudentRecord &record = session.Students[static_cast<size_t>(slot)];
-            record.Sex = static_cast<std::int8_t>(slot % 2);
-            record.ClassNo[1] = static_cast<std::int16_t>((slot - 1) / 50 * 100 + 101);
-            for (int test = 1; test <= sheet::Tests; ++test)
-                for (int subject = 1; subject <= sheet::Subjects; ++subject)
-                    record.Score[static_cast<size_t>(test)][static_cast<size_t>(subject)] =
-                        static_cast<std::int16_t>((slot + test * subject) % 101);
-        }
-        session.FileCode = session.LoginCode;
-        session.ScoreAccess = true;
-        session.ScoreChanged = true;
-        WriteScoreFile(session, prompter);
-        WriteSheetData(session, prompter);
-    }
+    FullGrade() { WriteSheetData(session, prompter); }
 };
 
 void BM_OpenFullGrade(benchmark::State &state)

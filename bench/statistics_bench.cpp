@@ -2,9 +2,9 @@
 // 1000 students, beside a plain loop that only reads and sums the same 9 000 scores.
 // The ratio of the two is printed at the end; the run should stay within 20 times the
 // plain loop.
-#include "app/Session.h"
+#include "BenchSupport.h"
+
 #include "calc/Statistics.h"
-#include "platform/ScriptedPrompter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,11 +19,7 @@ namespace {
 // 20 classes of 50: every slot a student, a few absences and blanks.
 Session fullGrade()
 {
-    Session session;
-    session.EditGrade = 1;
-    session.ClassCount[1] = 20;
-    session.ClassMax = 50;
-    session.TestNo = 1;
+    Session session = bench::fullGradeInMemory();
     std::uint32_t seed = 12345;
     const auto next = [&seed] {
         seed = seed * 1103515245u + 12345u;
@@ -31,10 +27,6 @@ Session fullGrade()
     };
     for (int slot = 1; slot <= sheet::MaxSlots; ++slot) {
         StudentRecord &student = session.Students[static_cast<size_t>(slot)];
-        student = StudentRecord::empty();
-        student.Sex = static_cast<std::int8_t>(slot % 2);
-        student.ClassNo[1] =
-            static_cast<std::int16_t>(((slot - 1) / 50 + 1) * 100 + (slot - 1) % 50 + 1);
         for (int s = 1; s <= sheet::Subjects; ++s) {
             const int roll = next();
             student.Score[1][s] = static_cast<std::int16_t>(roll == 0   ? sheet::Absent
