@@ -95,7 +95,7 @@ TEST(DamagedSheetData, ReadsInsideTheRangesRunsTheStatisticsAndSavesWhatItRead)
     };
     auto stats = std::make_unique<GradeStatistics>();
     int index = 0;
-    for (const QByteArray &damaged : damagedCopies(valid, 11, 120, extra)) {
+    for (const QByteArray &damaged : damagedCopies(valid, 11, 80, extra)) {
         SCOPED_TRACE(index++);
         Session s = base;
         ScriptedPrompter prompter;

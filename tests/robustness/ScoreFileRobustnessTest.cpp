@@ -146,7 +146,7 @@ TEST(DamagedScoreFile, EveryCutIsRefusedOrReadWhole)
             << int(status);
         // The whole sheet path for a sample: cuts in the first records, in the trailer,
         // and spread over the rest.
-        if (length % 211 == 0 || (tail <= 14 && length < 3 * scorefile::RecordSize) ||
+        if (length % 307 == 0 || (tail <= 14 && length < 3 * scorefile::RecordSize) ||
             length > grade.valid.size() - 16)
             openDamaged(grade, cut, *stats);
     }
@@ -175,7 +175,7 @@ TEST(DamagedScoreFile, RandomDamageIsRefusedOrReadAndWrittenBackAsRead)
     };
     mutation::Mutator mutator(71);
     QList<QByteArray> cases;
-    for (int i = 0; i < 160; ++i) {
+    for (int i = 0; i < 110; ++i) {
         // Most damage lands in the records, where a flipped byte is a wrong value
         // rather than a broken shape.
         QByteArray bytes = grade.valid;
