@@ -48,6 +48,22 @@ bool fitsBothCodes(const QString &text)
     return PasswordCode(bytes).has_value() && AltPasswordCode(bytes).has_value();
 }
 
+// The new password as typed twice must agree and fit both codes; otherwise what the
+// dialog does after the message. Nothing when it may be stored.
+std::optional<PasswordEditResult> refuseNewPassword(Prompter &prompter, const QString &newText,
+                                                    const QString &repeatText)
+{
+    if (newText != repeatText) {
+        prompter.message(mismatchMessage);
+        return PasswordEditResult::ClearNew;
+    }
+    if (!fitsBothCodes(newText)) {
+        prompter.message(tooLongMessage);
+        return PasswordEditResult::Refused;
+    }
+    return std::nullopt;
+}
+
 bool isSupervisorText(const QString &text)
 {
     return text == QStringView(SupervisorPassword);
@@ -136,14 +152,8 @@ PasswordEditResult AddPassword(Session &session, Prompter &prompter, const QStri
         prompter.message(enterPasswordMessage);
         return PasswordEditResult::Refused;
     }
-    if (newText != repeatText) {
-        prompter.message(mismatchMessage);
-        return PasswordEditResult::ClearNew;
-    }
-    if (!fitsBothCodes(newText)) {
-        prompter.message(tooLongMessage);
-        return PasswordEditResult::Refused;
-    }
+    if (const auto refused = refuseNewPassword(prompter, newText, repeatText))
+        return *refused;
     const std::int32_t code = *PasswordCode(newText);
     bool stored = false;
     for (int slot = 1; slot <= PasswordSlots && !stored; ++slot) {
@@ -181,14 +191,8 @@ PasswordEditResult ChangePassword(Session &session, Prompter &prompter, const QS
         prompter.message(QStringLiteral("現在のPassWordが違います。"));
         return PasswordEditResult::ClearCurrent;
     }
-    if (newText != repeatText) {
-        prompter.message(mismatchMessage);
-        return PasswordEditResult::ClearNew;
-    }
-    if (!fitsBothCodes(newText)) {
-        prompter.message(tooLongMessage);
-        return PasswordEditResult::Refused;
-    }
+    if (const auto refused = refuseNewPassword(prompter, newText, repeatText))
+        return *refused;
     session.LoginCode = *PasswordCode(newText);
     if (guestChange) {
         // A guest may work with its own code for this run, but nothing is stored.

@@ -62,4 +62,9 @@ QFont toQFont(const FontSpec &spec, int dpiY)
     return font;
 }
 
+QRect measureWrapped(const QFontMetrics &metrics, const QRect &bounds, const QString &text)
+{
+    return {bounds.topLeft(), metrics.boundingRect(bounds, WrapFlags, text).size()};
+}
+
 } // namespace printing

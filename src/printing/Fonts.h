@@ -4,6 +4,8 @@
 #include "printing/DrawingSurface.h"
 
 #include <QFont>
+#include <QFontMetrics>
+#include <QRect>
 
 namespace printing {
 
@@ -18,5 +20,12 @@ QFont toQFont(const FontSpec &spec, int dpiY);
 
 // Device pixels of a point size on a device of `dpiY` dots per inch.
 int pointsToPixels(double points, int dpiY);
+
+// How wrapped text is laid out: at words, from the top-left of its box.
+constexpr int WrapFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+
+// The rectangle `text` needs wrapped inside the width of `bounds`, with the top-left of
+// `bounds`. Every surface measures with this, so a test's recording wraps as paper does.
+QRect measureWrapped(const QFontMetrics &metrics, const QRect &bounds, const QString &text);
 
 } // namespace printing

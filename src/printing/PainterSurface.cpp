@@ -37,8 +37,6 @@ Qt::BrushStyle qtBrushStyle(BrushStyle style)
     return Qt::NoBrush;
 }
 
-constexpr int WrapFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
-
 } // namespace
 
 PainterSurface::PainterSurface(QPainter &painter) : m_painter(painter)
@@ -104,9 +102,7 @@ QSize PainterSurface::textExtent(const QString &text) const
 
 QRect PainterSurface::measureWrappedText(const QRect &bounds, const QString &text) const
 {
-    const QFontMetrics metrics(m_font, m_painter.device());
-    const QRect needed = metrics.boundingRect(bounds, WrapFlags, text);
-    return {bounds.topLeft(), QSize(needed.width(), needed.height())};
+    return measureWrapped(QFontMetrics(m_font, m_painter.device()), bounds, text);
 }
 
 void PainterSurface::drawWrappedText(const QRect &bounds, const QString &text)

@@ -67,10 +67,7 @@ QSize RecordingTarget::textExtent(const QString &text) const
 
 QRect RecordingTarget::measureWrappedText(const QRect &bounds, const QString &text) const
 {
-    const QFontMetrics metrics(toQFont(m_font, m_dpiY));
-    const QRect needed =
-        metrics.boundingRect(bounds, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
-    return {bounds.topLeft(), needed.size()};
+    return measureWrapped(QFontMetrics(toQFont(m_font, m_dpiY)), bounds, text);
 }
 
 void RecordingTarget::drawWrappedText(const QRect &bounds, const QString &text)
@@ -129,24 +126,24 @@ QList<RecordedCall> RecordingTarget::callsOfKind(Kind kind) const
     return out;
 }
 
-QList<RecordedCall> RecordingTarget::texts(int page) const
+QList<RecordedCall> RecordingTarget::callsOnPage(Kind kind, int page) const
 {
     QList<RecordedCall> out;
     for (const RecordedCall &c : m_calls) {
-        if (c.kind == Kind::Text && c.page == page)
+        if (c.kind == kind && c.page == page)
             out.append(c);
     }
     return out;
 }
 
+QList<RecordedCall> RecordingTarget::texts(int page) const
+{
+    return callsOnPage(Kind::Text, page);
+}
+
 QList<RecordedCall> RecordingTarget::lines(int page) const
 {
-    QList<RecordedCall> out;
-    for (const RecordedCall &c : m_calls) {
-        if (c.kind == Kind::Line && c.page == page)
-            out.append(c);
-    }
-    return out;
+    return callsOnPage(Kind::Line, page);
 }
 
 std::optional<RecordedCall> RecordingTarget::findText(int page, const QString &text) const

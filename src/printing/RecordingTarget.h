@@ -80,6 +80,7 @@ public:
 
 private:
     RecordedCall call(RecordedCall::Kind kind) const;
+    QList<RecordedCall> callsOnPage(RecordedCall::Kind kind, int page) const;
 
     int m_dpiX;
     int m_dpiY;

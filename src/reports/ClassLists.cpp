@@ -110,6 +110,36 @@ void drawClassBody(DrawingSurface &surface, const PageUnits &units, const Sessio
     }
 }
 
+// What sets the two lists apart; their pages are laid out alike otherwise.
+struct ClassList
+{
+    QString title;   // the print job
+    QString status;  // while it prints
+    QString caption; // at the top of each page
+    bool withTotals = false;
+    int lastColumn = listcolumn::LastSubject;
+    RowDrawer drawRow = nullptr;
+};
+
+bool printClassList(const Session &session, Prompter &prompter, printing::PrintTarget &target,
+                    const std::vector<int> &classes, const ClassList &list)
+{
+    ClassReportJob job;
+    job.title = list.title;
+    job.status = list.status;
+    job.drawPage = [&session, &list](DrawingSurface &surface, int classNo) {
+        const PageUnits units = classListUnits(surface);
+        drawTitle(surface, units, session, classNo, list.caption);
+        surface.setFont(headingFont());
+        if (list.withTotals)
+            drawTotalHeadings(surface, units);
+        drawSubjectHeadings(surface, units);
+        DrawRule(surface, units, HeadingRow, list.lastColumn, 3);
+        drawClassBody(surface, units, session, classNo, list.lastColumn, list.drawRow);
+    };
+    return PrintClassPages(target, prompter, job, classes);
+}
+
 } // namespace
 
 QString ScoreCell(int value)
@@ -160,36 +190,25 @@ void DrawDeviationRow(DrawingSurface &surface, const PageUnits &units, const Ses
 bool PrintGradeList(const Session &session, Prompter &prompter, printing::PrintTarget &target,
                     const std::vector<int> &classes)
 {
-    ClassReportJob job;
-    job.title = QStringLiteral("成績一覧表");
-    job.status = QStringLiteral("　成績一覧表を印刷しています。");
-    job.drawPage = [&session](DrawingSurface &surface, int classNo) {
-        const PageUnits units = classListUnits(surface);
-        drawTitle(surface, units, session, classNo,
-                  QStringLiteral("成績一覧表　　　（欠席は、＊ です）"));
-        surface.setFont(headingFont());
-        drawTotalHeadings(surface, units);
-        drawSubjectHeadings(surface, units);
-        DrawRule(surface, units, HeadingRow, listcolumn::Last, 3);
-        drawClassBody(surface, units, session, classNo, listcolumn::Last, DrawGradeListRow);
-    };
-    return PrintClassPages(target, prompter, job, classes);
+    ClassList list;
+    list.title = QStringLiteral("成績一覧表");
+    list.status = QStringLiteral("　成績一覧表を印刷しています。");
+    list.caption = QStringLiteral("成績一覧表　　　（欠席は、＊ です）");
+    list.withTotals = true;
+    list.lastColumn = listcolumn::Last;
+    list.drawRow = DrawGradeListRow;
+    return printClassList(session, prompter, target, classes, list);
 }
 
 bool PrintDeviationList(const Session &session, Prompter &prompter, printing::PrintTarget &target,
                         const std::vector<int> &classes)
 {
-    ClassReportJob job;
-    job.title = QStringLiteral("偏差値一覧表");
-    job.status = QStringLiteral("　偏差値一覧表を印刷しています。");
-    job.drawPage = [&session](DrawingSurface &surface, int classNo) {
-        const PageUnits units = classListUnits(surface);
-        drawTitle(surface, units, session, classNo,
-                  QStringLiteral("偏差値一覧表　　（欠席は、＊ です）"));
-        surface.setFont(headingFont());
-        drawSubjectHeadings(surface, units);
-        DrawRule(surface, units, HeadingRow, listcolumn::LastSubject, 3);
-        drawClassBody(surface, units, session, classNo, listcolumn::LastSubject, DrawDeviationRow);
-    };
-    return PrintClassPages(target, prompter, job, classes);
+    ClassList list;
+    list.title = QStringLiteral("偏差値一覧表");
+    list.status = QStringLiteral("　偏差値一覧表を印刷しています。");
+    list.caption = QStringLiteral("偏差値一覧表　　（欠席は、＊ です）");
+    list.withTotals = false;
+    list.lastColumn = listcolumn::LastSubject;
+    list.drawRow = DrawDeviationRow;
+    return printClassList(session, prompter, target, classes, list);
 }
