@@ -7,6 +7,7 @@
 #include "app/YearFiles.h"
 #include "scores/ScoreFile.h"
 #include "support/Printers.h"
+#include "support/Processes.h"
 #include "support/TempDir.h"
 
 #include <QDir>
@@ -14,7 +15,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -25,33 +25,12 @@ namespace {
 const QString Password = QStringLiteral("sensei");
 constexpr int Year = 2025;
 
-struct CliRun
-{
-    int exitCode;
-    QByteArray out;
-    QString err;
-};
-
 CliRun runStats(const QString &data, int test, bool deviation)
 {
-    QStringList args{QStringLiteral("stats"),
-                     QStringLiteral("--data"),
-                     data,
-                     QStringLiteral("--year"),
-                     QString::number(Year),
-                     QStringLiteral("--grade"),
-                     QStringLiteral("1"),
-                     QStringLiteral("--test"),
-                     QString::number(test),
-                     QStringLiteral("--password"),
-                     Password};
+    QStringList args = GradeCommand(QStringLiteral("stats"), data, Year, 1, test, Password);
     if (deviation)
         args << QStringLiteral("--deviation");
-    QProcess process;
-    process.start(QStringLiteral(KARUTEN_CLI_PATH), args);
-    EXPECT_TRUE(process.waitForFinished(60000));
-    return {process.exitCode(), process.readAllStandardOutput(),
-            QString::fromUtf8(process.readAllStandardError())};
+    return RunCli(args);
 }
 
 // class.dat, sheet.dat and the score file of grade 1, owned by Password.
@@ -151,8 +130,7 @@ TEST(StatsCommand, GradeWithoutThreeSubjectScoresFails)
     const CliRun run = runStats(dir.path(), 1, false); // test 1 is empty
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.out.isEmpty());
-    // Qt may warn about its environment first; the message ends the output.
-    EXPECT_TRUE(run.err.endsWith(
-        QStringLiteral("成績素点が入力されていません。\n\n    処理を中断します。\n")))
-        << run.err.toStdString();
+    // The program's own message as the teacher reads it, and nothing from Qt before it.
+    EXPECT_EQ(run.err,
+              QStringLiteral("成績素点が入力されていません。\n\n    処理を中断します。\n"));
 }

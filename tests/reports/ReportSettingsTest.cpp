@@ -18,13 +18,20 @@ QByteArray sjis(const char *utf8)
     return cp932::bytesOf(utf8);
 }
 
-TEST(ReportSettings, MissingFileGivesEveryDefault)
+// A grade of 2025 whose data folder is `dir`; print.dat goes to "2025年/<grade>年/".
+Session gradeOf2025(const TempDir &dir, int grade)
 {
-    TempDir dir;
     Session session;
     session.DataPath = dir.slashed();
     session.EditYear = 2025;
-    session.EditGrade = 1;
+    session.EditGrade = static_cast<std::uint8_t>(grade);
+    return session;
+}
+
+TEST(ReportSettings, MissingFileGivesEveryDefault)
+{
+    TempDir dir;
+    Session session = gradeOf2025(dir, 1);
     ScriptedPrompter prompter;
     ReportSettings settings;
     settings.copies = 42;
@@ -117,10 +124,7 @@ TEST(ReportSettings, OddValuesReadAsTheDialogWouldTakeThem)
 TEST(ReportSettings, SaveThenLoadKeepsEverythingAndTheOtherSections)
 {
     TempDir dir;
-    Session session;
-    session.DataPath = dir.slashed();
-    session.EditYear = 2025;
-    session.EditGrade = 3;
+    Session session = gradeOf2025(dir, 3);
     const QByteArray rawScoreSection = "[" + sjis("素点") + "]\r\nTop=12\r\n";
     dir.write(QStringLiteral("2025年/3年/print.dat"), rawScoreSection);
 
@@ -152,10 +156,7 @@ TEST(ReportSettings, SaveThenLoadKeepsEverythingAndTheOtherSections)
 TEST(ReportSettings, FailedSaveSaysSoAndBrokenFileGivesDefaults)
 {
     TempDir dir;
-    Session session;
-    session.DataPath = dir.slashed();
-    session.EditYear = 2025;
-    session.EditGrade = 1;
+    Session session = gradeOf2025(dir, 1);
     ScriptedPrompter prompter;
     // The grade folder is a file: nothing can be written below it.
     dir.write(QStringLiteral("2025年/1年"), "x");
