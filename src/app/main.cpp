@@ -2,6 +2,7 @@
 #include "app/MainMenu.h"
 #include "app/Session.h"
 #include "app/Settings.h"
+#include "app/ui/JapaneseQtTexts.h"
 #include "app/ui/TfMain.h"
 #include "app/ui/TfPassword.h"
 #include "platform/ui/QtPrompter.h"
@@ -18,6 +19,8 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("karuten"));
     QApplication::setApplicationDisplayName(QStringLiteral("成績処理『カルテン』"));
     QApplication::setApplicationVersion(QStringLiteral("1.3"));
+    // Without it the file choosers and the Yes/No of every question would be in English.
+    installJapaneseQtTexts(app);
     // Forms and reports name Windows fonts; map them to installed Japanese fonts.
     printing::installFontSubstitutions();
 

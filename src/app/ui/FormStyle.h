@@ -3,6 +3,7 @@
 
 #include <QColor>
 
+class QDialogButtonBox;
 class QLineEdit;
 class QWidget;
 
@@ -16,6 +17,14 @@ inline QColor skyBlue()
 
 // A password box: "*" for every character and no input method.
 void maskPassword(QLineEdit *edit);
+
+// OK and "キャンセル" as every form of the program words them, whatever language Qt's
+// own texts are in (its standard Cancel button would read "Cancel" on most systems).
+QDialogButtonBox *okCancelButtons(QWidget *parent);
+
+// Moves a top-level `window` the least distance that puts it wholly on the screen
+// it is on, so no form opens with a part out of the teacher's reach.
+void keepOnScreen(QWidget *window);
 
 // Places `dialog` with its top-left corner just below `anchor`.
 void placeBelow(QWidget *dialog, const QWidget *anchor);

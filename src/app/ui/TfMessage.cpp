@@ -1,5 +1,7 @@
 #include "app/ui/TfMessage.h"
 
+#include "app/ui/FormStyle.h"
+
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -30,6 +32,9 @@ void TfMessage::showCentredOn(const QWidget *form)
     const QRect frame = form->frameGeometry();
     move(frame.left() + (frame.width() - width()) / 2,
          frame.top() + (frame.height() - height()) / 2);
+    // The notice is wider than the main menu, which stands at the screen's edge on a
+    // first run.
+    formstyle::keepOnScreen(this);
     show();
     for (QLabel *label : {Label1, Label2, Label3})
         label->repaint();

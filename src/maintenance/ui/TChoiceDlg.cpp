@@ -39,6 +39,12 @@ TChoiceDlg::TChoiceDlg(QWidget *parent) : QDialog(parent), m_model(new QFileSyst
 
     connect(TreeView1->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &current) { TreeView1Change(current); });
+    // The folders are read in the background; each finished folder moves the rows, so
+    // the chosen one is brought back into sight until the teacher takes over.
+    connect(m_model, &QFileSystemModel::directoryLoaded, this, [this] {
+        if (!m_teacherMoved)
+            revealCurrent();
+    });
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     resize(270, 300);
@@ -51,18 +57,29 @@ void TChoiceDlg::setFolder(const QString &folder)
     if (!index.isValid())
         return;
     TreeView1->setCurrentIndex(index);
-    TreeView1->scrollTo(index);
     m_folder = m_model->filePath(index);
+    revealCurrent();
+}
+
+void TChoiceDlg::revealCurrent()
+{
+    const QModelIndex current = TreeView1->currentIndex();
+    if (current.isValid())
+        TreeView1->scrollTo(current, QAbstractItemView::PositionAtCenter);
 }
 
 void TChoiceDlg::TreeView1Change(const QModelIndex &current)
 {
     if (current.isValid())
         m_folder = m_model->filePath(current);
+    if (isVisible())
+        m_teacherMoved = true;
 }
 
 void TChoiceDlg::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     TreeView1->setFocus();
+    // Scrolling before the dialog has its size puts the folder nowhere in particular.
+    revealCurrent();
 }

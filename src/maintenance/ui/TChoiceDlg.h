@@ -27,7 +27,10 @@ protected:
 
 private:
     void TreeView1Change(const QModelIndex &current);
+    // Expands the tree down to the current folder and scrolls it into the middle.
+    void revealCurrent();
 
     QFileSystemModel *m_model;
     QString m_folder;
+    bool m_teacherMoved = false;
 };

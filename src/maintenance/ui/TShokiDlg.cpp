@@ -30,6 +30,13 @@ TShokiDlg::TShokiDlg(Session &session, Prompter &prompter, bool startupMode, QWi
 {
     setObjectName(QStringLiteral("ShokiDlg"));
     setWindowTitle(QStringLiteral("環境設定"));
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(folderGroup());
+    layout->addWidget(yearAndRestoreRow());
+    layout->addWidget(passwordGroup());
+
+    // Made after the groups so that the keyboard starts in the data folder box and Tab
+    // reaches OK and Cancel last.
     BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setDefault(true);
@@ -38,11 +45,6 @@ TShokiDlg::TShokiDlg(Session &session, Prompter &prompter, bool startupMode, QWi
     auto *buttons = new QDialogButtonBox(this);
     buttons->addButton(BitBtn1, QDialogButtonBox::AcceptRole);
     buttons->addButton(BitBtn2, QDialogButtonBox::RejectRole);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(folderGroup());
-    layout->addWidget(yearAndRestoreRow());
-    layout->addWidget(passwordGroup());
     layout->addWidget(buttons);
     setMinimumWidth(460);
 

@@ -1,6 +1,7 @@
 #include "scores/ui/TForm10.h"
 
 #include "app/Session.h"
+#include "app/ui/FormStyle.h"
 #include "platform/Cp932.h"
 #include "scores/ui/TTestNameChange.h"
 
@@ -24,7 +25,7 @@ TForm10::TForm10(Session &session, Prompter &prompter, QWidget *parent)
         grid->addWidget(box, (t - 1) % 5, (t - 1) / 5);
         m_boxes[static_cast<size_t>(t)] = box;
     }
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    auto *buttons = formstyle::okCancelButtons(this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto *layout = new QVBoxLayout(this);

@@ -2,6 +2,7 @@
 
 #include "app/Session.h"
 #include "app/SheetConfig.h"
+#include "app/ui/FormStyle.h"
 #include "platform/Prompter.h"
 #include "scores/SheetAttributes.h"
 
@@ -28,7 +29,7 @@ TForm9::TForm9(Session &session, Prompter &prompter, QWidget *parent)
         grid->addWidget(box, (s - 1) % 5, (s - 1) / 5);
         m_boxes[static_cast<size_t>(s)] = box;
     }
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    auto *buttons = formstyle::okCancelButtons(this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto *layout = new QVBoxLayout(this);

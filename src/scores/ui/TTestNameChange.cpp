@@ -1,5 +1,6 @@
 #include "scores/ui/TTestNameChange.h"
 
+#include "app/ui/FormStyle.h"
 #include "platform/Prompter.h"
 #include "scores/SheetAttributes.h"
 
@@ -14,7 +15,7 @@ TTestNameChange::TTestNameChange(Prompter &prompter, const QString &name, QWidge
     m_edit = new QLineEdit(name, this);
     m_edit->setObjectName(QStringLiteral("Edit"));
     m_edit->setFixedWidth(205);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    auto *buttons = formstyle::okCancelButtons(this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto *layout = new QVBoxLayout(this);

@@ -1,8 +1,9 @@
 // The environment dialog's own buttons: restore from the generation list, and the
-// password buttons' states.
+// password buttons' states; its keyboard order and the folder chooser it opens.
 #include "app/SchoolYear.h"
 #include "app/Session.h"
 #include "maintenance/Backup.h"
+#include "maintenance/ui/TChoiceDlg.h"
 #include "maintenance/ui/TShokiDlg.h"
 #include "maintenance/ui/TfBackListUp.h"
 #include "platform/ScriptedPrompter.h"
@@ -10,11 +11,15 @@
 #include "support/Printers.h"
 #include "support/TempDir.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileSystemModel>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 namespace {
@@ -97,6 +102,48 @@ TEST(EnvironmentDialog, PasswordButtonsFollowTheStoreWhenOpened)
         // Not refreshed while the dialog is open.
         EXPECT_EQ(dialog.BitBtn5->isEnabled(), c.add);
     }
+}
+
+// A teacher who opens the dialog types the data folder first and meets OK and Cancel
+// last when tabbing through it.
+TEST(EnvironmentDialog, KeyboardStartsInTheDataFolderAndEndsAtOkAndCancel)
+{
+    Session session;
+    session.DataDir = QStringLiteral("data\\");
+    ScriptedPrompter prompter;
+    TShokiDlg dialog(session, prompter, false);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+
+    QList<QWidget *> order;
+    for (QWidget *w = dialog.nextInFocusChain(); w != &dialog; w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(&dialog))
+            order.append(w);
+    ASSERT_GE(order.size(), 3);
+    EXPECT_EQ(order.first(), dialog.Edit1);
+    EXPECT_EQ(order.mid(order.size() - 2), (QList<QWidget *>{dialog.BitBtn1, dialog.BitBtn2}));
+    EXPECT_EQ(dialog.focusWidget(), dialog.Edit1);
+    // Entering the box selects its text, so typing replaces the folder.
+    QTRY_COMPARE(dialog.Edit1->selectedText(), QStringLiteral("data\\"));
+}
+
+TEST(FolderChooser, OpensShowingTheFolderOfTheEditBox)
+{
+    TempDir dir;
+    const QString folder = dir.path(QStringLiteral("seiseki/data/2007年"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    TChoiceDlg chooser;
+    chooser.setFolder(folder);
+    chooser.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&chooser));
+
+    QTreeView *tree = chooser.TreeView1;
+    const auto *model = static_cast<const QFileSystemModel *>(tree->model());
+    EXPECT_EQ(model->filePath(tree->currentIndex()), folder);
+    EXPECT_EQ(chooser.folder(), folder);
+    EXPECT_EQ(chooser.focusWidget(), tree);
+    // The chosen folder is in sight, not scrolled away below the root's folders.
+    QTRY_VERIFY(tree->viewport()->rect().contains(tree->visualRect(tree->currentIndex())));
 }
 
 } // namespace

@@ -115,6 +115,27 @@ TEST(TForm9, AllNineUntestedIsRefusedAndTheMarksStay)
                   s == 4 ? TestedMark() : NotTestedMark());
 }
 
+// Every other form says "キャンセル"; Qt's own Cancel button would say "Cancel".
+TEST(SheetDialogs, ButtonsAreInJapanese)
+{
+    Form f;
+    const auto captions = [](QDialog &dialog) {
+        QStringList texts;
+        for (QPushButton *button : dialog.findChildren<QPushButton *>())
+            texts << button->text();
+        texts.sort();
+        return texts;
+    };
+    TForm9 untested(f.session, f.prompter);
+    TForm10 attributes(f.session, f.prompter);
+    TTestNameChange rename(f.prompter, u"学年末"_qs);
+    for (QDialog *dialog : {static_cast<QDialog *>(&untested), static_cast<QDialog *>(&attributes),
+                            static_cast<QDialog *>(&rename)}) {
+        SCOPED_TRACE(dialog->windowTitle().toStdString());
+        EXPECT_EQ(captions(*dialog), (QStringList{u"OK"_qs, u"キャンセル"_qs}));
+    }
+}
+
 TEST(TForm9, CancelKeepsTheMarks)
 {
     Form f;
