@@ -2,16 +2,12 @@
 // refusal of a grade without three-subject scores.
 #include "GradeBuilder.h"
 
-#include "app/Helpers.h"
-#include "app/Passwords.h"
 #include "app/YearFiles.h"
-#include "scores/ScoreFile.h"
 #include "support/Printers.h"
 #include "support/Processes.h"
+#include "support/SampleGrade.h"
 #include "support/TempDir.h"
 
-#include <QDir>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -39,14 +35,8 @@ void writeGrade(const TempDir &dir, Grade &g)
     Session &s = g.session;
     s.DataPath = dir.slashed();
     s.EditYear = Year;
-    ASSERT_TRUE(QDir().mkpath(s.DataPath + QString::number(Year) + QStringLiteral("年/1年")));
-    ASSERT_TRUE(WriteClassData(s, g.prompter, Year)) << g.prompter.transcript().toStdString();
+    ASSERT_TRUE(WriteGradeFiles(s, Password));
     ASSERT_TRUE(WriteSheetData(s, g.prompter)) << g.prompter.transcript().toStdString();
-    BuildScorePath(s);
-    QFile file(ScoreFilePath(s));
-    const auto owner = PasswordCode(Password);
-    ASSERT_TRUE(owner && file.open(QIODevice::WriteOnly));
-    ASSERT_TRUE(scorefile::write(file, s.Students, s.slotCount(), *owner));
 }
 
 // Test 2 holds the scores; sheet.dat has test 1 current and two levels, 50 and 100 %.

@@ -47,12 +47,17 @@ bool WriteSampleGrade(const QString &dataDir, const SampleGradeShape &shape,
 {
     Session s = SampleGradeSession(shape);
     s.DataPath = WithSlash(dataDir);
+    return WriteGradeFiles(s, password);
+}
+
+bool WriteGradeFiles(Session &s, const QString &password)
+{
     ScriptedPrompter prompter;
-    if (!QDir().mkpath(s.DataPath + QString::number(shape.year) + QStringLiteral("年"))) {
+    if (!QDir().mkpath(s.DataPath + QString::number(s.EditYear) + QStringLiteral("年"))) {
         ADD_FAILURE() << "cannot make the year folder";
         return false;
     }
-    if (!WriteClassData(s, prompter, shape.year)) {
+    if (!WriteClassData(s, prompter, s.EditYear)) {
         ADD_FAILURE() << prompter.transcript().toStdString();
         return false;
     }

@@ -23,3 +23,8 @@ Session SampleGradeSession(const SampleGradeShape &shape);
 // False (with a gtest failure) when a file cannot be written.
 bool WriteSampleGrade(const QString &dataDir, const SampleGradeShape &shape,
                       const QString &password);
+
+// Writes the class.dat of the session's year and the score file of its grade, owned by
+// `password`, below its DataPath; sets GradePath and ScoreFileName on the way. False
+// (with a gtest failure) when a file cannot be written.
+bool WriteGradeFiles(Session &session, const QString &password);
