@@ -175,4 +175,12 @@ int PrinterSelection::copies() const
     return m_printer->copyCount();
 }
 
+PrinterSelection &CurrentPrinter()
+{
+    // Never destroyed: a printer torn down after the application object is gone can
+    // reach into a print system that is already shut down.
+    static PrinterSelection *current = new PrinterSelection;
+    return *current;
+}
+
 } // namespace printing

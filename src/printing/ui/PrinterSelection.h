@@ -76,4 +76,8 @@ private:
     QPageSize m_appliedPageSize;
 };
 
+// The one current printer of the program, which every print and the printer set-up
+// use. Made on first use and kept for the rest of the run.
+PrinterSelection &CurrentPrinter();
+
 } // namespace printing

@@ -4,6 +4,9 @@
 #include "app/YearFiles.h"
 #include "platform/Cp932.h"
 #include "platform/Prompter.h"
+#include "printing/ui/PrintSettings.h"
+#include "printing/ui/PrinterSelection.h"
+#include "printing/ui/PrinterSetupDialog.h"
 #include "scores/SheetAttributes.h"
 #include "scores/TextExchange.h"
 #include "scores/ui/ScoreGridView.h"
@@ -69,6 +72,7 @@ TfTable::TfTable(Session &session, Prompter &prompter, QWidget *parent)
 
     connect(m_tabs, &QTabBar::currentChanged, this, &TfTable::TabControl1Change);
     placeWindow();
+    ApplyPrintSettings(m_session, printing::CurrentPrinter());
     m_entry.openGrade(ScoreEntry::OpenMoment::Creation);
     showGrade();
     (m_session.EntryDirection ? m_horizontal : m_vertical)->setChecked(true);
@@ -207,6 +211,18 @@ void TfTable::OpenClick()
         return;
     m_entry.openGrade(ScoreEntry::OpenMoment::Reopen);
     showGrade();
+}
+
+void TfTable::PrinterSetupClick()
+{
+    printing::PrinterSelection &printer = printing::CurrentPrinter();
+    if (!printer.hasPrinter()) {
+        m_prompter.message(QStringLiteral("プリンタがインストールされていません。"));
+        return;
+    }
+    printing::PrinterSetupDialog dialog(printer, this);
+    if (dialog.exec() == QDialog::Accepted)
+        TakePrintSettings(m_session, printer);
 }
 
 void TfTable::TextReadClick()

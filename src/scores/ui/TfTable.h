@@ -58,6 +58,7 @@ private:
     void TextReadClick();
     void TextWriteClick();
     void HelpClick();
+    void PrinterSetupClick();
     void ReloadClick();
     void FindClick();
     void FindDialog1Find();

@@ -43,8 +43,7 @@ void TfTable::buildMenus(QMenu *popup)
     add(file, QStringLiteral("開く(&O)..."), none, &TfTable::OpenClick);
     add(file, QStringLiteral("テキスト 読込"), none, &TfTable::TextReadClick);
     add(file, QStringLiteral("テキスト 書込"), none, &TfTable::TextWriteClick);
-    QAction *printer = file->addAction(QStringLiteral("プリンタ設定(&P)"));
-    printer->setEnabled(false); // comes with the printing dialogs
+    add(file, QStringLiteral("プリンタ設定(&P)"), none, &TfTable::PrinterSetupClick);
     add(file, QStringLiteral("シート属性(&S)"), none, &TfTable::ToolButton5Click);
     add(file, QStringLiteral("メニューへ(&X)"), none, &QDialog::close);
 
