@@ -20,9 +20,11 @@ void computeStandardDeviations(GradeStatistics &stats)
     }
 }
 
+} // namespace
+
 // Deviation values of one subject: the value of every score, and whether a student of
 // each sex group gets one at all.
-struct SubjectDeviations
+struct statsteps::StudentDeviations::Subject
 {
     fixedpoint::DeviationTable values{};
     std::array<bool, 2> given{};
@@ -37,9 +39,11 @@ struct SubjectDeviations
     }
 };
 
-SubjectDeviations subjectDeviations(const GradeStatistics &stats, int subject)
+namespace {
+
+statsteps::StudentDeviations::Subject subjectDeviations(const GradeStatistics &stats, int subject)
 {
-    SubjectDeviations result;
+    statsteps::StudentDeviations::Subject result;
     const auto &deviation = stats.standardDeviation[subject];
     // A standard deviation of 0 (everyone equal, or a radicand below zero) gives no
     // deviation value. The grade's own is checked as well as the sex group's: the
@@ -55,20 +59,35 @@ SubjectDeviations subjectDeviations(const GradeStatistics &stats, int subject)
 
 } // namespace
 
+namespace statsteps {
+
+StudentDeviations::StudentDeviations(const Session &session, GradeStatistics &stats)
+    : m_subjects(std::make_unique<std::array<Subject, sheet::Subjects + 1>>()),
+      m_test(session.TestNo)
+{
+    computeStandardDeviations(stats);
+    for (int s = 1; s <= sheet::Subjects; ++s)
+        (*m_subjects)[s] = subjectDeviations(stats, s);
+}
+
+StudentDeviations::~StudentDeviations() = default;
+
+void StudentDeviations::apply(StudentRecord &student) const
+{
+    const int group = SexGroup(student.Sex);
+    const Codes codes = scoreCodes(m_test, student);
+    for (int s = 1; s <= sheet::Subjects; ++s)
+        student.deviation[s] = (*m_subjects)[s].of(group, codes[s]);
+}
+
+} // namespace statsteps
+
 bool ComputeDeviationValues(Session &session, GradeStatistics &stats, Prompter &prompter)
 {
     const int lastSlot = slotCount(session);
     return statsteps::guarded(prompter, [&] {
-        computeStandardDeviations(stats);
-        auto subjects = std::make_unique<std::array<SubjectDeviations, sheet::Subjects + 1>>();
-        for (int s = 1; s <= sheet::Subjects; ++s)
-            (*subjects)[s] = subjectDeviations(stats, s);
-        for (int slot = 1; slot <= lastSlot; ++slot) {
-            StudentRecord &student = session.Students[slot];
-            const int group = SexGroup(student.Sex);
-            const Codes codes = scoreCodes(session, student);
-            for (int s = 1; s <= sheet::Subjects; ++s)
-                student.deviation[s] = (*subjects)[s].of(group, codes[s]);
-        }
+        const statsteps::StudentDeviations deviations(session, stats);
+        for (int slot = 1; slot <= lastSlot; ++slot)
+            deviations.apply(session.Students[slot]);
     });
 }

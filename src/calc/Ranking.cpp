@@ -14,41 +14,28 @@ namespace {
 
 // Turns the students-per-value column into competition ranks (1, 2, 2, 4) by one walk
 // from the highest value down: equal values share a rank and the next value skips the
-// tied places.
+// tied places. The running rank only grows, so when the last one fits the table's
+// cells every earlier one did; the walk itself cannot overflow a 64-bit count.
 template <typename Table> void countsToRanks(Table &table, int column)
 {
-    std::int32_t rank = 1;
+    using Cell = std::remove_reference_t<decltype(table[0][column])>;
+    std::int64_t rank = 1;
     for (auto value = static_cast<int>(table.size()) - 1; value >= 0; --value) {
         auto &cell = table[value][column];
-        const auto students = cell;
-        cell = checked::narrow<std::remove_reference_t<decltype(cell)>>(rank);
-        checked::add(rank, students);
+        const std::int64_t students = cell;
+        cell = static_cast<Cell>(rank);
+        rank += students;
     }
+    checked::narrow<Cell>(rank);
 }
 
-void rank(Session &session, GradeStatistics &stats, int lastSlot)
+// The rank tables: students per value turned into the rank of each value.
+void rankTables(GradeStatistics &stats)
 {
     for (int k = 1; k <= sheet::Totals; ++k)
         countsToRanks(stats.totalCountByValue, k);
     for (int s = 1; s <= sheet::Subjects; ++s)
         countsToRanks(stats.scoreCountByValue, s);
-    for (int slot = 1; slot <= lastSlot; ++slot) {
-        StudentRecord &student = session.Students[slot];
-        for (int k = 1; k <= sheet::Totals; ++k) {
-            if (student.totalRank[k] == 0)
-                student.totalRank[k] = stats.totalCountByValue[student.total[k]][k];
-        }
-        const auto *scores = currentScores(session, student);
-        if (scores == nullptr)
-            continue;
-        for (int s = 1; s <= sheet::Subjects; ++s) {
-            // After the first pass an unranked subject holds a score; the check keeps a
-            // call out of order inside the table.
-            const int x = scoreCode((*scores)[s]);
-            if (student.subjectRank[s] == 0 && x >= 0)
-                student.subjectRank[s] = stats.scoreCountByValue[x][s];
-        }
-    }
 }
 
 void average(const Session &session, GradeStatistics &stats)
@@ -97,13 +84,47 @@ void averageTotalsAndValidCounts(GradeStatistics &stats)
 
 } // namespace
 
+namespace statsteps {
+
+void rankTablesAndAverages(const Session &session, GradeStatistics &stats)
+{
+    rankTables(stats);
+    average(session, stats);
+    averageTotalsAndValidCounts(stats);
+}
+
+StudentRanks::StudentRanks(const Session &session, const GradeStatistics &stats)
+    : m_stats(stats), m_test(session.TestNo)
+{}
+
+void StudentRanks::apply(StudentRecord &student) const
+{
+    for (int k = 1; k <= sheet::Totals; ++k) {
+        if (student.totalRank[k] == 0)
+            student.totalRank[k] = m_stats.totalCountByValue[student.total[k]][k];
+    }
+    const auto *scores = currentScores(m_test, student);
+    if (scores == nullptr)
+        return;
+    for (int s = 1; s <= sheet::Subjects; ++s) {
+        // After the first pass an unranked subject holds a score; the check keeps a
+        // call out of order inside the table.
+        const int x = scoreCode((*scores)[s]);
+        if (student.subjectRank[s] == 0 && x >= 0)
+            student.subjectRank[s] = m_stats.scoreCountByValue[x][s];
+    }
+}
+
+} // namespace statsteps
+
 bool RankAndAverage(Session &session, GradeStatistics &stats, Prompter &prompter)
 {
     const int lastSlot = slotCount(session);
     return statsteps::guarded(prompter, [&] {
-        rank(session, stats, lastSlot);
-        average(session, stats);
-        averageTotalsAndValidCounts(stats);
+        statsteps::rankTablesAndAverages(session, stats);
+        const statsteps::StudentRanks ranks(session, stats);
+        for (int slot = 1; slot <= lastSlot; ++slot)
+            ranks.apply(session.Students[slot]);
     });
 }
 

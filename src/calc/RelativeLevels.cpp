@@ -1,5 +1,6 @@
 // Relative levels: the letter of each rank from the grade's level table.
 #include "calc/SheetAccess.h"
+#include "calc/StatisticsSteps.h"
 
 #include <algorithm>
 
@@ -13,12 +14,14 @@ constexpr int MaxLevels = 26;
 // fraction it is (100 r against bound × population), which gives the same letter as a
 // single-precision percentage would: two different fractions with a denominator of at
 // most 1000 lie further apart than the rounding of a float near 100.
-class LevelTable
+} // namespace
+
+class statsteps::StudentLevels::Table
 {
 public:
-    LevelTable(const std::vector<std::int32_t> &bounds, int levels, int population)
-        : m_bounds(bounds), m_levels(levels), m_population(population),
-          m_letters(static_cast<size_t>(population) + 1, static_cast<char>('A' + levels))
+    Table(const std::vector<std::int32_t> &bounds, int levels, int population)
+        : m_population(population), m_letters(static_cast<size_t>(population - LowestRank + 1),
+                                              static_cast<char>('A' + levels))
     {
         // Level i takes every rank up to floor(bound × population ÷ 100) not taken by an
         // earlier level, so each rank's letter is filled in once.
@@ -27,62 +30,83 @@ public:
             const std::int64_t reach = std::min<std::int64_t>(
                 floorDiv(std::int64_t{bounds[size_t(i)]} * population, 100), population);
             if (reach > filled) {
-                std::fill(m_letters.begin() + filled + 1, m_letters.begin() + reach + 1,
-                          static_cast<char>('A' + i));
+                std::fill(slot(filled + 1), slot(reach) + 1, static_cast<char>('A' + i));
                 filled = reach;
             }
         }
+        // Absent (-1) and excluded (-9) students get a letter too (the reports print
+        // their marker instead); p is then negative.
+        for (std::int64_t rank = LowestRank; rank < 0; ++rank) {
+            int level = 0;
+            while (level < levels && std::int64_t{bounds[size_t(level)]} * population < 100 * rank)
+                ++level;
+            *slot(rank) = static_cast<char>('A' + level);
+        }
+        *slot(0) = 0; // rank 0: no letter
+        // Nobody ranked: no letter for anyone.
+        if (population == 0)
+            std::fill(m_letters.begin(), m_letters.end(), 0);
     }
 
-    // 0 (no letter) for rank 0 or when nobody is ranked.
+    // 0 (no letter) for rank 0 or when nobody is ranked. The ranks of a run are -9, -1
+    // and 1 .. population; anything else is read as the nearest of those.
     char letter(std::int64_t rank) const
     {
-        if (rank == 0 || m_population == 0)
-            return 0;
-        if (rank >= 1)
-            return m_letters[static_cast<size_t>(std::min<std::int64_t>(rank, m_population))];
-        // Absent and excluded students get a letter too (the reports print their marker
-        // instead); p is then negative.
-        int level = 0;
-        while (level < m_levels &&
-               std::int64_t{m_bounds[size_t(level)]} * m_population < 100 * rank)
-            ++level;
-        return static_cast<char>('A' + level);
+        return *slot(std::clamp<std::int64_t>(rank, LowestRank, m_population));
     }
 
 private:
+    static constexpr std::int64_t LowestRank = stats::ExcludedRank;
+
     static std::int64_t floorDiv(std::int64_t a, std::int64_t b)
     {
         return a / b - (a % b != 0 && a < 0 ? 1 : 0);
     }
+    std::vector<char>::iterator slot(std::int64_t rank)
+    {
+        return m_letters.begin() + (rank - LowestRank);
+    }
+    std::vector<char>::const_iterator slot(std::int64_t rank) const
+    {
+        return m_letters.begin() + (rank - LowestRank);
+    }
 
-    const std::vector<std::int32_t> &m_bounds;
-    int m_levels;
     std::int64_t m_population;
-    std::vector<char> m_letters;
+    std::vector<char> m_letters; // by rank, from LowestRank to the population
 };
 
-} // namespace
+namespace statsteps {
 
-void ComputeRelativeLevels(Session &session, const GradeStatistics &stats)
+StudentLevels::StudentLevels(const Session &session, const GradeStatistics &stats)
 {
     // The table has LevelCount entries; a file may hold fewer bounds than it claims
     // or a count beyond the 26 letters.
     const int levels = std::clamp(
         std::min(session.LevelCount, static_cast<int>(session.LevelBound.size())), 0, MaxLevels);
-    std::vector<LevelTable> subjectTables, totalTables;
     for (int s = 1; s <= sheet::Subjects; ++s)
-        subjectTables.emplace_back(session.LevelBound, levels, stats.count[s][0][stats::BothSexes]);
+        m_subjects.emplace_back(session.LevelBound, levels, stats.count[s][0][stats::BothSexes]);
     for (int k = 1; k <= sheet::Totals; ++k)
-        totalTables.emplace_back(session.LevelBound, levels,
-                                 k < sheet::Totals ? stats.validTotalCount[k][stats::BothSexes]
-                                                   : stats.nineSubjectCount);
+        m_totals.emplace_back(session.LevelBound, levels,
+                              k < sheet::Totals ? stats.validTotalCount[k][stats::BothSexes]
+                                                : stats.nineSubjectCount);
+}
+
+StudentLevels::~StudentLevels() = default;
+
+void StudentLevels::apply(StudentRecord &student) const
+{
+    for (int s = 1; s <= sheet::Subjects; ++s)
+        student.subjectLevel[s] = m_subjects[size_t(s - 1)].letter(student.subjectRank[s]);
+    for (int k = 1; k <= sheet::Totals; ++k)
+        student.totalLevel[k] = m_totals[size_t(k - 1)].letter(student.totalRank[k]);
+}
+
+} // namespace statsteps
+
+void ComputeRelativeLevels(Session &session, const GradeStatistics &stats)
+{
+    const statsteps::StudentLevels levels(session, stats);
     const int lastSlot = sheetaccess::slotCount(session);
-    for (int slot = 1; slot <= lastSlot; ++slot) {
-        StudentRecord &student = session.Students[slot];
-        for (int s = 1; s <= sheet::Subjects; ++s)
-            student.subjectLevel[s] = subjectTables[size_t(s - 1)].letter(student.subjectRank[s]);
-        for (int k = 1; k <= sheet::Totals; ++k)
-            student.totalLevel[k] = totalTables[size_t(k - 1)].letter(student.totalRank[k]);
-    }
+    for (int slot = 1; slot <= lastSlot; ++slot)
+        levels.apply(session.Students[slot]);
 }

@@ -18,29 +18,33 @@ bool gradeTooLarge(const Session &session);
 // Classes of the current grade that have a table row: ClassCount, limited to 0..20.
 int classCount(const Session &session);
 
+// The helpers below take the grade and test numbers as values: each pass reads them
+// from the session once, since its stores into the sheet's 32-bit fields could alias
+// the session's own and would make every student re-read them.
+
 // The class whose sums the student adds to: the class part of ClassNo, or 0 (no class,
 // the whole grade only) when that part is not a class 1..`classes` of the grade.
-inline int classIndex(const Session &session, const StudentRecord &student, int classes)
+inline int classIndex(int grade, const StudentRecord &student, int classes)
 {
-    if (session.EditGrade < 1 || session.EditGrade > 3)
+    if (grade < 1 || grade > 3)
         return 0;
     // An unset ClassNo (-9) has class part 0. A class part above the grade's class
     // count (a student moved to a class that no longer exists) counts for the grade
     // like class 0: were it kept in a class row of its own, the grade averages would
     // leave the score out while ranks, bands and the sums of squares kept it, and the
     // standard deviation would mix two different groups of students.
-    const int part = student.ClassNo[session.EditGrade] / 100;
+    const int part = student.ClassNo[static_cast<size_t>(grade)] / 100;
     return part >= 1 && part <= classes ? part : 0;
 }
 
-// The stored scores of the current test, or nothing when the current test number is
-// out of range (every score then reads as nothing entered).
+// The stored scores of test `test`, or nothing when the test number is out of range
+// (every score then reads as nothing entered).
 inline const std::array<std::int16_t, sheet::Subjects + 1> *
-currentScores(const Session &session, const StudentRecord &student)
+currentScores(int test, const StudentRecord &student)
 {
-    if (session.TestNo < 1 || session.TestNo > sheet::Tests)
+    if (test < 1 || test > sheet::Tests)
         return nullptr;
-    return &student.Score[static_cast<size_t>(session.TestNo)];
+    return &student.Score[static_cast<size_t>(test)];
 }
 
 // A stored score as the statistics read it: 0..200 a score, -1 absent, and anything
@@ -56,10 +60,10 @@ inline int scoreCode(int raw)
 
 // The nine score codes of the current test; index 0 unused.
 using Codes = std::array<int, sheet::Subjects + 1>;
-inline Codes scoreCodes(const Session &session, const StudentRecord &student)
+inline Codes scoreCodes(int test, const StudentRecord &student)
 {
     Codes codes{};
-    const auto *scores = currentScores(session, student);
+    const auto *scores = currentScores(test, student);
     for (int s = 1; s <= sheet::Subjects; ++s)
         codes[s] = scores ? scoreCode((*scores)[s]) : sheet::NothingEntered;
     return codes;

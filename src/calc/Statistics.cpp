@@ -8,7 +8,9 @@
 #include "platform/Prompter.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
+#include <optional>
 
 using namespace sheetaccess;
 
@@ -32,7 +34,7 @@ bool HasNoScoresInCurrentTest(const Session &session, int slot)
 {
     if (slot < 1 || slot >= static_cast<int>(session.Students.size()))
         return true;
-    const auto *scores = currentScores(session, session.Students[slot]);
+    const auto *scores = currentScores(session.TestNo, session.Students[slot]);
     if (scores == nullptr)
         return true;
     return std::all_of(scores->begin() + 1, scores->end(),
@@ -77,62 +79,116 @@ bool leftOut(const StudentRecord &student, const Codes &codes)
            });
 }
 
-// Students per subject, sex group and score value. The first pass only counts here;
-// the highest and lowest scores, sums of squares, bands and the counts for the ranks
-// all follow from these counts afterwards, in one short walk over the values.
+// The first pass adds one for each score and each total of a student, and at most 200
+// for each score. A grade holds at most 1000 students (a larger one is refused before
+// the first pass), so these counts and sums cannot leave their types; the compiler
+// checks that here once instead of the program checking every addition.
+static_assert(sheet::MaxSlots * stats::MaxScoreValue <= std::numeric_limits<std::int32_t>::max());
+static_assert(sheet::MaxSlots <= std::numeric_limits<std::int16_t>::max());
+
+// Students per subject, sex group and score value, and per total, sex group and total
+// value (valid totals only). The first pass only counts here; the highest and lowest
+// scores and totals, sums of squares, bands and the counts for the ranks all follow
+// from these counts afterwards, in short walks over the values.
 struct ScoreCounts
 {
     std::array<std::array<std::array<std::int32_t, stats::MaxScoreValue + 1>, 2>,
                sheet::Subjects + 1>
         students{};
+    std::array<std::array<std::array<std::int16_t, stats::MaxTotalValue + 1>, 2>, sheet::Totals + 1>
+        totals{};
+    // Sums and numbers of scores per class, sex group and subject, copied into the record
+    // at the end; a student's nine subjects lie side by side.
+    using ByClass = std::array<std::array<std::array<std::int32_t, sheet::Subjects + 1>, 2>,
+                               GradeStatistics::MaxClassIndex + 1>;
+    ByClass classSums{};
+    ByClass classScores{};
 };
+
+void copyClassFigures(const ScoreCounts &counts, GradeStatistics &stats)
+{
+    for (int s = 1; s <= sheet::Subjects; ++s) {
+        for (int c = 0; c <= GradeStatistics::MaxClassIndex; ++c) {
+            for (int g = 0; g < 2; ++g) {
+                stats.sum[s][c][g] = counts.classSums[c][g][s];
+                stats.count[s][c][g] = static_cast<std::int16_t>(counts.classScores[c][g][s]);
+            }
+        }
+    }
+}
 
 void summariseScores(const ScoreCounts &counts, GradeStatistics &stats)
 {
     for (int s = 1; s <= sheet::Subjects; ++s) {
         for (int g = 0; g < 2; ++g) {
             const auto &byValue = counts.students[s][g];
+            // The walk goes up the values: the first value held is the lowest score and
+            // the last one the highest. The figures are kept in locals and stored once.
+            int lowest = stats::NoMinimum;
+            int highest = stats::NoMaximum;
+            std::int64_t squares = 0;
+            std::array<std::int32_t, stats::Bands> bands{};
             for (int x = 0; x <= stats::MaxScoreValue; ++x) {
                 const std::int32_t n = byValue[x];
                 if (n == 0)
                     continue;
-                const auto score = static_cast<std::int16_t>(x);
-                stats.maxScore[s][g] = std::max(stats.maxScore[s][g], score);
-                stats.minScore[s][g] = std::min(stats.minScore[s][g], score);
-                checked::add(stats.sumOfSquares[s][g],
-                             checked::product<FixedPoint>(x * x * FixedPointUnit, n));
-                checked::add(stats.band[s][std::min(x / 10, stats::Bands - 1)][g], n);
-                checked::add(stats.scoreCountByValue[x][s], n);
+                lowest = std::min(lowest, x);
+                highest = x;
+                squares += std::int64_t{x} * x * n;
+                bands[std::min(x / 10, stats::Bands - 1)] += n;
+                stats.scoreCountByValue[x][s] += n;
             }
+            stats.minScore[s][g] = static_cast<std::int16_t>(lowest);
+            stats.maxScore[s][g] = static_cast<std::int16_t>(highest);
+            stats.sumOfSquares[s][g] = checked::product<FixedPoint>(squares, FixedPointUnit);
+            for (int b = 0; b < stats::Bands; ++b)
+                stats.band[s][b][g] = checked::narrow<std::int16_t>(bands[b]);
         }
     }
 }
 
-void accumulateStudent(StudentRecord &student, const Codes &codes, int classNo,
-                       GradeStatistics &stats, ScoreCounts &counts)
+void accumulateStudent(StudentRecord &student, const Codes &codes, int classNo, ScoreCounts &counts)
 {
     const int group = SexGroup(student.Sex);
-    std::array<int, sheet::Totals + 1> totals{};
-    std::array<bool, sheet::Totals + 1> absent{};
+    // The score of each subject as it adds to the totals (absent and blank add nothing),
+    // and the subjects the student was absent in, as bits by subject number.
+    std::array<std::int32_t, sheet::Subjects + 1> added{};
+    std::array<std::int32_t, sheet::Subjects + 1> scored{};
+    unsigned absent = 0;
     for (int s = 1; s <= sheet::Subjects; ++s) {
         const int x = codes[s];
         if (x >= 0) {
-            checked::add(stats.sum[s][classNo][group], x);
-            checked::add(stats.count[s][classNo][group], 1);
-            checked::add(counts.students[s][group][x], 1);
-            for (int k = 1; k <= sheet::Totals; ++k)
-                totals[k] += inTotal(k, s) ? x : 0;
+            added[s] = x;
+            scored[s] = 1;
+            ++counts.students[s][group][x];
         } else {
             student.subjectRank[s] = x;
-            for (int k = 1; k <= sheet::Totals; ++k)
-                absent[k] = absent[k] || (x == sheet::Absent && inTotal(k, s));
+            absent |= x == sheet::Absent ? 1u << s : 0u;
         }
     }
+    // The class sums and counts row by row, which the compiler does in a few vector steps.
+    auto &sums = counts.classSums[classNo][group];
+    auto &scores = counts.classScores[classNo][group];
+    for (int s = 1; s <= sheet::Subjects; ++s) {
+        sums[s] += added[s];
+        scores[s] += scored[s];
+    }
     // A total sums the scores that exist; an absence marks it absent but keeps the sum.
+    // The three totals nest: 国語 数学 英語, then 社会 理科, then the other four.
+    const int three = added[1] + added[3] + added[5];
+    const int five = three + added[2] + added[4];
+    const int nine = five + added[6] + added[7] + added[8] + added[9];
+    constexpr unsigned threeSubjects = 1u << 1 | 1u << 3 | 1u << 5;
+    constexpr unsigned fiveSubjects = threeSubjects | 1u << 2 | 1u << 4;
+    student.total[1] = checked::narrow<std::int16_t>(three);
+    student.total[2] = checked::narrow<std::int16_t>(five);
+    student.total[3] = checked::narrow<std::int16_t>(nine);
+    student.totalRank[1] = absent & threeSubjects ? sheet::Absent : 0;
+    student.totalRank[2] = absent & fiveSubjects ? sheet::Absent : 0;
+    student.totalRank[3] = absent != 0 ? sheet::Absent : 0;
     for (int k = 1; k <= sheet::Totals; ++k) {
-        student.total[k] = checked::narrow<std::int16_t>(totals[k]);
-        if (absent[k])
-            student.totalRank[k] = sheet::Absent;
+        if (student.totalRank[k] == 0)
+            ++counts.totals[k][group][student.total[k]];
     }
 }
 
@@ -157,37 +213,50 @@ void setFullMarksAndBandWidths(GradeStatistics &stats)
     }
 }
 
-// Counts per total value for the ranks, the bands of the totals, the valid
-// nine-subject totals, and the highest and lowest three- and five-subject totals. The
-// highest is the total of the first student in rank order and the lowest that of the
-// last ranked one, so they are taken here, per sex group, without ordering anyone.
-void countValues(const Session &session, GradeStatistics &stats, int lastSlot)
+// Counts per total value for the ranks, the bands of the totals, the valid nine-subject
+// totals, and the highest and lowest three- and five-subject totals. The highest is the
+// total of the first student in rank order and the lowest that of the last ranked one,
+// so they are taken from the counts, per sex group, without ordering anyone. No total
+// is above the sum of its subjects' highest scores, which ends each walk early.
+void summariseTotals(const ScoreCounts &counts, GradeStatistics &stats)
 {
-    for (int slot = 1; slot <= lastSlot; ++slot) {
-        const StudentRecord &student = session.Students[slot];
-        const int group = SexGroup(student.Sex);
-        for (int k = 1; k <= sheet::Totals; ++k) {
-            if (student.totalRank[k] != 0)
-                continue;
-            const std::int16_t total = student.total[k];
-            checked::add(stats.totalCountByValue[total][k], 1);
-            const int band = std::min(total / stats.bandWidth[k], stats::Bands - 1);
-            checked::add(stats.band[sheet::Subjects + k][band][group], 1);
-            if (k == sheet::Totals) {
-                checked::add(stats.nineSubjectCount, 1);
-            } else {
-                auto &highest = stats.maxScore[sheet::Subjects + k][group];
-                auto &lowest = stats.minScore[sheet::Subjects + k][group];
-                highest = std::max(highest, total);
+    for (int k = 1; k <= sheet::Totals; ++k) {
+        int reachable = 0;
+        for (int s = 1; s <= sheet::Subjects; ++s) {
+            if (inTotal(k, s))
+                reachable += std::max<int>(stats.maxScore[s][stats::BothSexes], 0);
+        }
+        for (int g = 0; g < 2; ++g) {
+            const auto &byValue = counts.totals[k][g];
+            int lowest = stats::NoMinimum;
+            int highest = stats::NoMaximum;
+            std::array<int, stats::Bands> bands{};
+            for (int total = 0; total <= reachable; ++total) {
+                const int n = byValue[total];
+                if (n == 0)
+                    continue;
                 lowest = std::min(lowest, total);
+                highest = total;
+                stats.totalCountByValue[total][k] += n;
+                bands[std::min(total / stats.bandWidth[k], stats::Bands - 1)] += n;
+            }
+            for (int b = 0; b < stats::Bands; ++b) {
+                stats.band[sheet::Subjects + k][b][g] = static_cast<std::int16_t>(bands[b]);
+                if (k == sheet::Totals)
+                    stats.nineSubjectCount += bands[b];
+            }
+            // Only the three- and five-subject totals print their highest and lowest.
+            if (k < sheet::Totals) {
+                stats.maxScore[sheet::Subjects + k][g] = static_cast<std::int16_t>(highest);
+                stats.minScore[sheet::Subjects + k][g] = static_cast<std::int16_t>(lowest);
             }
         }
     }
     for (int k = 1; k < sheet::Totals; ++k) {
-        auto &highest = stats.maxScore[sheet::Subjects + k];
-        auto &lowest = stats.minScore[sheet::Subjects + k];
-        highest[stats::BothSexes] = std::max(highest[0], highest[1]);
-        lowest[stats::BothSexes] = std::min(lowest[0], lowest[1]);
+        auto &maxRow = stats.maxScore[sheet::Subjects + k];
+        auto &minRow = stats.minScore[sheet::Subjects + k];
+        maxRow[stats::BothSexes] = std::max(maxRow[0], maxRow[1]);
+        minRow[stats::BothSexes] = std::min(minRow[0], minRow[1]);
     }
     for (int row = 1; row <= stats::BandRows; ++row) {
         for (auto &band : stats.band[row])
@@ -220,12 +289,14 @@ bool AccumulateScores(Session &session, GradeStatistics &stats, Prompter &prompt
     }
     const int lastSlot = slotCount(session);
     const int classes = classCount(session);
+    const int test = session.TestNo;
+    const int grade = session.EditGrade;
     bool anyThreeSubjectScore = false;
     const bool finished = statsteps::guarded(prompter, [&] {
         auto counts = std::make_unique<ScoreCounts>();
         for (int slot = 1; slot <= lastSlot; ++slot) {
             StudentRecord &student = session.Students[slot];
-            const Codes codes = scoreCodes(session, student);
+            const Codes codes = scoreCodes(test, student);
             if (leftOut(student, codes)) {
                 student.totalRank.fill(stats::ExcludedRank);
                 student.subjectRank.fill(stats::ExcludedRank);
@@ -233,14 +304,14 @@ bool AccumulateScores(Session &session, GradeStatistics &stats, Prompter &prompt
                 student.subjectRank[0] = 0;
                 continue;
             }
-            accumulateStudent(student, codes, classIndex(session, student, classes), stats,
-                              *counts);
+            accumulateStudent(student, codes, classIndex(grade, student, classes), *counts);
         }
+        copyClassFigures(*counts, stats);
         summariseScores(*counts, stats);
         setFullMarksAndBandWidths(stats);
         anyThreeSubjectScore = stats.bandWidth[1] != 0;
         if (anyThreeSubjectScore)
-            countValues(session, stats, lastSlot);
+            summariseTotals(*counts, stats);
     });
     if (!finished)
         return false;
@@ -256,10 +327,22 @@ bool RunStatistics(Session &session, GradeStatistics &stats, Prompter &prompter,
     ResetStatistics(session, stats);
     if (!AccumulateScores(session, stats, prompter))
         return false;
-    if (!RankAndAverage(session, stats, prompter))
-        return false;
-    if (withDeviation && !ComputeDeviationValues(session, stats, prompter))
-        return false;
-    ComputeRelativeLevels(session, stats);
-    return true;
+    // RankAndAverage, ComputeDeviationValues and ComputeRelativeLevels in one walk over
+    // the sheet: each student's ranks, then deviation values, then letters.
+    const int lastSlot = slotCount(session);
+    return statsteps::guarded(prompter, [&] {
+        statsteps::rankTablesAndAverages(session, stats);
+        const statsteps::StudentRanks ranks(session, stats);
+        std::optional<statsteps::StudentDeviations> deviations;
+        if (withDeviation)
+            deviations.emplace(session, stats);
+        const statsteps::StudentLevels levels(session, stats);
+        for (int slot = 1; slot <= lastSlot; ++slot) {
+            StudentRecord &student = session.Students[slot];
+            ranks.apply(student);
+            if (deviations)
+                deviations->apply(student);
+            levels.apply(student);
+        }
+    });
 }

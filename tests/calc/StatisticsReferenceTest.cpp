@@ -233,6 +233,17 @@ void compareStudent(Differences &d, const Session &session, int slot,
     d.compare(at + "noScores", HasNoScoresInCurrentTest(session, slot), r.noScores);
 }
 
+bool runStepByStep(Session &session, GradeStatistics &stats, Prompter &prompter, bool withDeviation)
+{
+    ResetStatistics(session, stats);
+    if (!AccumulateScores(session, stats, prompter) || !RankAndAverage(session, stats, prompter))
+        return false;
+    if (withDeviation && !ComputeDeviationValues(session, stats, prompter))
+        return false;
+    ComputeRelativeLevels(session, stats);
+    return true;
+}
+
 } // namespace
 
 TEST(StatisticsReference, EngineAgreesOnRandomGrades)
@@ -245,7 +256,12 @@ TEST(StatisticsReference, EngineAgreesOnRandomGrades)
 
         auto stats = std::make_unique<GradeStatistics>();
         ScriptedPrompter prompter;
-        const bool ok = RunStatistics(*grade.session, *stats, prompter, grade.withDeviation);
+        // A whole run walks the sheet once for the later steps; the report dialog's
+        // calling order of the single steps must give the same figures.
+        const bool stepByStep = seed % 3 == 0;
+        const bool ok = stepByStep
+                            ? runStepByStep(*grade.session, *stats, prompter, grade.withDeviation)
+                            : RunStatistics(*grade.session, *stats, prompter, grade.withDeviation);
 
         ASSERT_EQ(ok, expected.ok)
             << "seed " << seed << ": " << prompter.transcript().toStdString();
@@ -259,10 +275,10 @@ TEST(StatisticsReference, EngineAgreesOnRandomGrades)
         compareGrade(d, *stats, *expected.grade);
         for (int slot = 1; slot <= session.slotCount(); ++slot)
             compareStudent(d, session, slot, expected.students[static_cast<size_t>(slot)]);
-        EXPECT_TRUE(d.none()) << "seed " << seed << " (grade " << int{session.EditGrade}
-                              << ", test " << session.TestNo << ", "
-                              << session.ClassCount[session.EditGrade] << " × " << session.ClassMax
-                              << ")\n"
+        EXPECT_TRUE(d.none()) << "seed " << seed << (stepByStep ? ", step by step" : "")
+                              << " (grade " << int{session.EditGrade} << ", test " << session.TestNo
+                              << ", " << session.ClassCount[session.EditGrade] << " × "
+                              << session.ClassMax << ")\n"
                               << d.text();
     }
     // The stopping case is drawn too, but must stay the exception.
