@@ -47,15 +47,15 @@ int pointsToPixels(double points, int dpiY)
     return static_cast<int>(std::nearbyint(points * dpiY / 72.0));
 }
 
-QFont toQFont(const FontSpec &spec, int dpiY)
+QFont toQFont(const FontSpec &wanted, int dpiY)
 {
     installFontSubstitutions();
-    QFont font(spec.name);
+    QFont font(wanted.name);
     const int pixels =
-        spec.pixelHeight > 0 ? spec.pixelHeight : pointsToPixels(spec.pointSize, dpiY);
+        wanted.pixelHeight > 0 ? wanted.pixelHeight : pointsToPixels(wanted.pointSize, dpiY);
     font.setPixelSize(std::max(1, pixels));
-    font.setBold(spec.bold);
-    font.setUnderline(spec.underline);
+    font.setBold(wanted.bold);
+    font.setUnderline(wanted.underline);
     // Printed text keeps the outline metrics of the font, not the screen's hinting.
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setStyleStrategy(QFont::PreferOutline);

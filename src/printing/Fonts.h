@@ -14,9 +14,9 @@ namespace printing {
 // Safe to call more than once; every target calls it before drawing.
 void installFontSubstitutions();
 
-// The Qt font for `spec` on a device of `dpiY` dots per inch, sized in device pixels
+// The Qt font for `wanted` on a device of `dpiY` dots per inch, sized in device pixels
 // so that a layout's 10 point text is the same height on a printer and in a PDF.
-QFont toQFont(const FontSpec &spec, int dpiY);
+QFont toQFont(const FontSpec &wanted, int dpiY);
 
 // Device pixels of a point size on a device of `dpiY` dots per inch.
 int pointsToPixels(double points, int dpiY);

@@ -28,6 +28,20 @@ QDialogButtonBox *okCancelButtons(QWidget *parent)
     return buttons;
 }
 
+QDialogButtonBox *bitBtnPair(QWidget *parent, const QString &cancelCaption, QPushButton *&ok,
+                             QPushButton *&cancel)
+{
+    ok = new QPushButton(QStringLiteral("OK"), parent);
+    ok->setObjectName(QStringLiteral("BitBtn1"));
+    ok->setDefault(true);
+    cancel = new QPushButton(cancelCaption, parent);
+    cancel->setObjectName(QStringLiteral("BitBtn2"));
+    auto *buttons = new QDialogButtonBox(parent);
+    buttons->addButton(ok, QDialogButtonBox::AcceptRole);
+    buttons->addButton(cancel, QDialogButtonBox::RejectRole);
+    return buttons;
+}
+
 void keepOnScreen(QWidget *window)
 {
     const QScreen *screen = window->screen();

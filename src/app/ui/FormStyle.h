@@ -5,6 +5,8 @@
 
 class QDialogButtonBox;
 class QLineEdit;
+class QPushButton;
+class QString;
 class QWidget;
 
 namespace formstyle {
@@ -21,6 +23,11 @@ void maskPassword(QLineEdit *edit);
 // OK and "キャンセル" as every form of the program words them, whatever language Qt's
 // own texts are in (its standard Cancel button would read "Cancel" on most systems).
 QDialogButtonBox *okCancelButtons(QWidget *parent);
+
+// The two buttons of a form, `BitBtn1` "OK" (the default button) and `BitBtn2` with
+// `cancelCaption`, in a button box laid out the platform's way.
+QDialogButtonBox *bitBtnPair(QWidget *parent, const QString &cancelCaption, QPushButton *&ok,
+                             QPushButton *&cancel);
 
 // Moves a top-level `window` the least distance that puts it wholly on the screen
 // it is on, so no form opens with a part out of the teacher's reach.

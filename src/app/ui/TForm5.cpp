@@ -2,6 +2,7 @@
 
 #include "app/SchoolYear.h"
 #include "app/Session.h"
+#include "app/ui/FormStyle.h"
 #include "app/ui/SchoolYearBox.h"
 #include "maintenance/ui/TForm6.h"
 
@@ -16,14 +17,7 @@ TForm5::TForm5(Session &session, Prompter &prompter, QWidget *parent)
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(QStringLiteral("年度入力"));
     SpinEdit1 = NewSchoolYearBox(session.EditYear, this);
-    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setDefault(true);
-    BitBtn2 = new QPushButton(QStringLiteral("キャンセル"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    auto *buttons = new QDialogButtonBox(this);
-    buttons->addButton(BitBtn1, QDialogButtonBox::AcceptRole);
-    buttons->addButton(BitBtn2, QDialogButtonBox::RejectRole);
+    auto *buttons = formstyle::bitBtnPair(this, QStringLiteral("キャンセル"), BitBtn1, BitBtn2);
     auto *layout = new QFormLayout(this);
     layout->addRow(QStringLiteral("処理年度"), SpinEdit1);
     layout->addRow(buttons);

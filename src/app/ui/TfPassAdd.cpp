@@ -19,15 +19,7 @@ TfPassAdd::TfPassAdd(Session &session, Prompter &prompter, QWidget *parent)
     Edit3->setObjectName(QStringLiteral("Edit3"));
     formstyle::maskPassword(Edit2);
     formstyle::maskPassword(Edit3);
-    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setDefault(true);
-    BitBtn2 = new QPushButton(QStringLiteral("中止"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-
-    auto *buttons = new QDialogButtonBox(this);
-    buttons->addButton(BitBtn1, QDialogButtonBox::AcceptRole);
-    buttons->addButton(BitBtn2, QDialogButtonBox::RejectRole);
+    auto *buttons = formstyle::bitBtnPair(this, QStringLiteral("中止"), BitBtn1, BitBtn2);
     auto *layout = new QFormLayout(this);
     layout->addRow(QStringLiteral("新しいPassWord"), Edit2);
     layout->addRow(QStringLiteral("再度、新しいPassWord"), Edit3);

@@ -1,5 +1,7 @@
 #include "maintenance/ui/TForm6.h"
 
+#include "app/ui/FormStyle.h"
+
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -45,14 +47,7 @@ TForm6::TForm6(int year, const ClassSetting &preset, QWidget *parent)
     grid->addWidget(SpinEdit4, 3, 1);
     grid->addWidget(new QLabel(QStringLiteral("人"), this), 3, 2);
 
-    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setDefault(true);
-    BitBtn2 = new QPushButton(QStringLiteral("キャンセル"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    auto *buttons = new QDialogButtonBox(this);
-    buttons->addButton(BitBtn1, QDialogButtonBox::AcceptRole);
-    buttons->addButton(BitBtn2, QDialogButtonBox::RejectRole);
+    auto *buttons = formstyle::bitBtnPair(this, QStringLiteral("キャンセル"), BitBtn1, BitBtn2);
     grid->addWidget(buttons, 4, 0, 1, 3);
     setMinimumWidth(280);
 

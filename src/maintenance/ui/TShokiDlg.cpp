@@ -37,14 +37,7 @@ TShokiDlg::TShokiDlg(Session &session, Prompter &prompter, bool startupMode, QWi
 
     // Made after the groups so that the keyboard starts in the data folder box and Tab
     // reaches OK and Cancel last.
-    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setDefault(true);
-    BitBtn2 = new QPushButton(QStringLiteral("キャンセル"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    auto *buttons = new QDialogButtonBox(this);
-    buttons->addButton(BitBtn1, QDialogButtonBox::AcceptRole);
-    buttons->addButton(BitBtn2, QDialogButtonBox::RejectRole);
+    auto *buttons = formstyle::bitBtnPair(this, QStringLiteral("キャンセル"), BitBtn1, BitBtn2);
     layout->addWidget(buttons);
     setMinimumWidth(460);
 
