@@ -6,6 +6,7 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -35,12 +36,16 @@ PrinterSetupDialog::PrinterSetupDialog(PrinterSelection &selection, QWidget *par
     PaperBox = new QComboBox(this);
     for (const PaperChoice &paper : PaperChoices())
         PaperBox->addItem(QString::fromUtf16(paper.caption), paper.code);
-    const int known = PaperBox->findData(selection.paperCode());
+    // Paper not chosen yet: show what the printer has now.
+    const int code = selection.paperCode() > 0
+                         ? selection.paperCode()
+                         : paperCodeOfPageSize(selection.printer().pageLayout().pageSize().id());
+    const int known = PaperBox->findData(code);
     if (known >= 0) {
         PaperBox->setCurrentIndex(known);
     } else {
         // A paper this list does not name (another driver's form) stays selectable.
-        PaperBox->addItem(QStringLiteral("現在の用紙"), selection.paperCode());
+        PaperBox->addItem(QStringLiteral("現在の用紙"), code);
         PaperBox->setCurrentIndex(PaperBox->count() - 1);
     }
 
@@ -60,6 +65,9 @@ PrinterSetupDialog::PrinterSetupDialog(PrinterSelection &selection, QWidget *par
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
     buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("キャンセル"));
+    // The program's other forms carry no button pictures.
+    for (QAbstractButton *button : buttons->buttons())
+        button->setIcon(QIcon());
     connect(buttons, &QDialogButtonBox::accepted, this, &PrinterSetupDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &PrinterSetupDialog::reject);
 

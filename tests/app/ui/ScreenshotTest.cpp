@@ -9,6 +9,8 @@
 #include "maintenance/ui/TShokiDlg.h"
 #include "maintenance/ui/TfBackListUp.h"
 #include "platform/ScriptedPrompter.h"
+#include "printing/ui/PrinterSelection.h"
+#include "printing/ui/PrinterSetupDialog.h"
 #include "support/TempDir.h"
 
 #include <QDir>
@@ -53,6 +55,8 @@ TEST(Screenshots, MainFormsOfTheShell)
     RotateBackups(session, prompter);
     TfBackListUp list(session);
     snap(list, QStringLiteral("restore-list"));
+    printing::PrinterSetupDialog printerSetup(printing::CurrentPrinter());
+    snap(printerSetup, QStringLiteral("printer-setup"));
     // Last: showing the login dialog reads the (missing) settings file into the session.
     TfPassword login(session, prompter);
     snap(login, QStringLiteral("login"));
