@@ -3,5 +3,5 @@
 # (for example: scripts/run.sh --data /path/to/data).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh release
+bash scripts/setup.sh release karuten karuten-cli
 exec build/release/karuten "$@"

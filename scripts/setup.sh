@@ -2,11 +2,14 @@
 # Installs the system packages the program needs (Debian 12 and its relatives),
 # then configures and builds one preset. Safe to run again: it installs only what
 # is missing and rebuilds only what changed.
-#   usage: scripts/setup.sh PRESET
+#   usage: scripts/setup.sh PRESET [TARGET...]   (no target: build everything)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 preset=${1:-release}
+shift || true
+targets=()
+for t in "$@"; do targets+=(--target "$t"); done
 
 packages=(
   build-essential cmake ninja-build pkg-config
@@ -50,4 +53,4 @@ fi
 
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset" -j "$jobs"
+cmake --build --preset "$preset" -j "$jobs" "${targets[@]}"
