@@ -61,9 +61,8 @@ statsteps::StudentDeviations::Subject subjectDeviations(const GradeStatistics &s
 
 namespace statsteps {
 
-StudentDeviations::StudentDeviations(const Session &session, GradeStatistics &stats)
-    : m_subjects(std::make_unique<std::array<Subject, sheet::Subjects + 1>>()),
-      m_test(session.TestNo)
+StudentDeviations::StudentDeviations(GradeStatistics &stats)
+    : m_subjects(std::make_unique<std::array<Subject, sheet::Subjects + 1>>())
 {
     computeStandardDeviations(stats);
     for (int s = 1; s <= sheet::Subjects; ++s)
@@ -72,12 +71,11 @@ StudentDeviations::StudentDeviations(const Session &session, GradeStatistics &st
 
 StudentDeviations::~StudentDeviations() = default;
 
-void StudentDeviations::apply(StudentRecord &student) const
+void StudentDeviations::apply(int group, const Codes &codes, Values &values) const
 {
-    const int group = SexGroup(student.Sex);
-    const Codes codes = scoreCodes(m_test, student);
+    values[0] = 0;
     for (int s = 1; s <= sheet::Subjects; ++s)
-        student.deviation[s] = (*m_subjects)[s].of(group, codes[s]);
+        values[s] = (*m_subjects)[s].of(group, codes[s]);
 }
 
 } // namespace statsteps
@@ -85,9 +83,12 @@ void StudentDeviations::apply(StudentRecord &student) const
 bool ComputeDeviationValues(Session &session, GradeStatistics &stats, Prompter &prompter)
 {
     const int lastSlot = slotCount(session);
+    const int test = session.TestNo;
     return statsteps::guarded(prompter, [&] {
-        const statsteps::StudentDeviations deviations(session, stats);
-        for (int slot = 1; slot <= lastSlot; ++slot)
-            deviations.apply(session.Students[slot]);
+        const statsteps::StudentDeviations deviations(stats);
+        for (int slot = 1; slot <= lastSlot; ++slot) {
+            StudentRecord &student = session.Students[slot];
+            deviations.apply(SexGroup(student.Sex), scoreCodes(test, student), student.deviation);
+        }
     });
 }

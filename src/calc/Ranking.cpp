@@ -93,25 +93,23 @@ void rankTablesAndAverages(const Session &session, GradeStatistics &stats)
     averageTotalsAndValidCounts(stats);
 }
 
-StudentRanks::StudentRanks(const Session &session, const GradeStatistics &stats)
-    : m_stats(stats), m_test(session.TestNo)
-{}
+StudentRanks::StudentRanks(const GradeStatistics &stats) : m_stats(stats) {}
 
-void StudentRanks::apply(StudentRecord &student) const
+void StudentRanks::apply(const StudentRow &row, TotalRanks &totalRank,
+                         SubjectRanks &subjectRank) const
 {
+    totalRank[0] = row.totalRank[0];
     for (int k = 1; k <= sheet::Totals; ++k) {
-        if (student.totalRank[k] == 0)
-            student.totalRank[k] = m_stats.totalCountByValue[student.total[k]][k];
+        const int rank = row.totalRank[k];
+        totalRank[k] = rank == 0 ? m_stats.totalCountByValue[row.total[k]][k] : rank;
     }
-    const auto *scores = currentScores(m_test, student);
-    if (scores == nullptr)
-        return;
+    subjectRank[0] = row.subjectRank[0];
     for (int s = 1; s <= sheet::Subjects; ++s) {
         // After the first pass an unranked subject holds a score; the check keeps a
         // call out of order inside the table.
-        const int x = scoreCode((*scores)[s]);
-        if (student.subjectRank[s] == 0 && x >= 0)
-            student.subjectRank[s] = m_stats.scoreCountByValue[x][s];
+        const int x = row.codes[s];
+        const std::int32_t rank = row.subjectRank[s];
+        subjectRank[s] = rank == 0 && x >= 0 ? m_stats.scoreCountByValue[x][s] : rank;
     }
 }
 
@@ -120,11 +118,19 @@ void StudentRanks::apply(StudentRecord &student) const
 bool RankAndAverage(Session &session, GradeStatistics &stats, Prompter &prompter)
 {
     const int lastSlot = slotCount(session);
+    const int test = session.TestNo;
     return statsteps::guarded(prompter, [&] {
         statsteps::rankTablesAndAverages(session, stats);
-        const statsteps::StudentRanks ranks(session, stats);
-        for (int slot = 1; slot <= lastSlot; ++slot)
-            ranks.apply(session.Students[slot]);
+        const statsteps::StudentRanks ranks(stats);
+        for (int slot = 1; slot <= lastSlot; ++slot) {
+            StudentRecord &student = session.Students[slot];
+            statsteps::StudentRow row;
+            readScoreCodes(test, student, row.codes);
+            row.total = student.total;
+            row.totalRank = student.totalRank;
+            row.subjectRank = student.subjectRank;
+            ranks.apply(row, student.totalRank, student.subjectRank);
+        }
     });
 }
 

@@ -93,12 +93,15 @@ StudentLevels::StudentLevels(const Session &session, const GradeStatistics &stat
 
 StudentLevels::~StudentLevels() = default;
 
-void StudentLevels::apply(StudentRecord &student) const
+void StudentLevels::apply(const std::array<std::int32_t, sheet::Subjects + 1> &subjectRank,
+                          const std::array<std::int16_t, sheet::Totals + 1> &totalRank,
+                          std::array<char, sheet::Subjects + 1> &subjectLevel,
+                          std::array<char, sheet::Totals + 1> &totalLevel) const
 {
     for (int s = 1; s <= sheet::Subjects; ++s)
-        student.subjectLevel[s] = m_subjects[size_t(s - 1)].letter(student.subjectRank[s]);
+        subjectLevel[s] = m_subjects[size_t(s - 1)].letter(subjectRank[s]);
     for (int k = 1; k <= sheet::Totals; ++k)
-        student.totalLevel[k] = m_totals[size_t(k - 1)].letter(student.totalRank[k]);
+        totalLevel[k] = m_totals[size_t(k - 1)].letter(totalRank[k]);
 }
 
 } // namespace statsteps
@@ -107,6 +110,9 @@ void ComputeRelativeLevels(Session &session, const GradeStatistics &stats)
 {
     const statsteps::StudentLevels levels(session, stats);
     const int lastSlot = sheetaccess::slotCount(session);
-    for (int slot = 1; slot <= lastSlot; ++slot)
-        levels.apply(session.Students[slot]);
+    for (int slot = 1; slot <= lastSlot; ++slot) {
+        StudentRecord &student = session.Students[slot];
+        levels.apply(student.subjectRank, student.totalRank, student.subjectLevel,
+                     student.totalLevel);
+    }
 }

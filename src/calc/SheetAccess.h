@@ -58,14 +58,22 @@ inline int scoreCode(int raw)
     return raw == sheet::Absent ? sheet::Absent : sheet::NothingEntered;
 }
 
-// The nine score codes of the current test; index 0 unused.
-using Codes = std::array<int, sheet::Subjects + 1>;
+// The nine score codes of the current test; index 0 unused. Codes are -9..200.
+using Codes = std::array<std::int16_t, sheet::Subjects + 1>;
+// Written in place: the statistics read the codes back one by one right away, and a
+// copy of a returned array would be read back in wide pieces and stall the processor.
+inline void readScoreCodes(int test, const StudentRecord &student, Codes &codes)
+{
+    const auto *scores = currentScores(test, student);
+    codes[0] = 0;
+    for (int s = 1; s <= sheet::Subjects; ++s)
+        codes[s] =
+            static_cast<std::int16_t>(scores ? scoreCode((*scores)[s]) : sheet::NothingEntered);
+}
 inline Codes scoreCodes(int test, const StudentRecord &student)
 {
-    Codes codes{};
-    const auto *scores = currentScores(test, student);
-    for (int s = 1; s <= sheet::Subjects; ++s)
-        codes[s] = scores ? scoreCode((*scores)[s]) : sheet::NothingEntered;
+    Codes codes;
+    readScoreCodes(test, student, codes);
     return codes;
 }
 
