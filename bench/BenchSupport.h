@@ -2,9 +2,9 @@
 // Header-only: every bench/*.cpp is a program of its own.
 #pragma once
 
-#include "app/Session.h"
+#include "data/ScoreFile.h"
+#include "data/Session.h"
 #include "platform/ScriptedPrompter.h"
-#include "scores/ScoreFile.h"
 
 #include <QTemporaryDir>
 

@@ -4,7 +4,7 @@
 // without the table view that repaints just the visible rows.
 #include "BenchSupport.h"
 
-#include "app/YearFiles.h"
+#include "data/YearFiles.h"
 #include "scores/ScoreEntry.h"
 
 #include <benchmark/benchmark.h>

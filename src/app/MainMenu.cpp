@@ -1,12 +1,12 @@
 #include "app/MainMenu.h"
 
-#include "app/Helpers.h"
-#include "app/Session.h"
-#include "app/Settings.h"
-#include "app/YearFiles.h"
+#include "data/Helpers.h"
+#include "data/ScoreFile.h"
+#include "data/Session.h"
+#include "data/Settings.h"
+#include "data/YearFiles.h"
 #include "maintenance/Backup.h"
 #include "platform/Prompter.h"
-#include "scores/ScoreFile.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,10 +1,10 @@
 // The desktop program: one copy per user, the login, then the main menu.
 #include "app/MainMenu.h"
-#include "app/Session.h"
-#include "app/Settings.h"
 #include "app/ui/JapaneseQtTexts.h"
-#include "app/ui/TfMain.h"
-#include "app/ui/TfPassword.h"
+#include "app/ui/LoginDialog.h"
+#include "app/ui/MainWindow.h"
+#include "data/Session.h"
+#include "data/Settings.h"
 #include "platform/ui/QtPrompter.h"
 #include "platform/ui/SingleInstance.h"
 #include "printing/Fonts.h"
@@ -49,11 +49,11 @@ int main(int argc, char **argv)
     QDir::setCurrent(session.ProgramDir);
     QtPrompter prompter;
 
-    TfMain mainMenu(session, prompter);
+    MainWindow mainMenu(session, prompter);
     QObject::connect(&guard, &SingleInstance::activationRequested, &mainMenu,
                      [&mainMenu] { BringToFront(&mainMenu); });
     {
-        TfPassword login(session, prompter);
+        LoginDialog login(session, prompter);
         if (login.exec() != QDialog::Accepted)
             return 0;
     }

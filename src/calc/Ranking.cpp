@@ -1,10 +1,10 @@
 // Ranks, averages, highest and lowest totals, average totals and valid counts.
-#include "app/Session.h"
 #include "calc/CheckedMath.h"
 #include "calc/FixedPoint.h"
 #include "calc/SheetAccess.h"
 #include "calc/Statistics.h"
 #include "calc/StatisticsSteps.h"
+#include "data/Session.h"
 
 #include <algorithm>
 

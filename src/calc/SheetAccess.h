@@ -4,8 +4,8 @@
 // The per-score helpers are inline: each run calls them for every score several times.
 #pragma once
 
-#include "app/Session.h"
 #include "calc/Statistics.h"
+#include "data/Session.h"
 
 namespace sheetaccess {
 

@@ -1,10 +1,10 @@
 // The run as a whole, the reset and the first pass over the sheet.
 #include "calc/Statistics.h"
 
-#include "app/Session.h"
 #include "calc/CheckedMath.h"
 #include "calc/SheetAccess.h"
 #include "calc/StatisticsSteps.h"
+#include "data/Session.h"
 #include "platform/Prompter.h"
 
 #include <algorithm>

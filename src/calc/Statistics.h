@@ -5,7 +5,7 @@
 // GradeStatistics record; both stay valid until the next run.
 #pragma once
 
-#include "scores/StudentRecord.h"
+#include "data/StudentRecord.h"
 
 #include <QString>
 #include <array>

@@ -3,13 +3,13 @@
 // file for score work in the desktop program.
 #include "cli/Commands.h"
 
-#include "app/Session.h"
 #include "cli/GradeSession.h"
 #include "cli/Options.h"
 #include "cli/Output.h"
+#include "data/ScoreFile.h"
+#include "data/Session.h"
 #include "platform/Cp932.h"
 #include "platform/ScriptedPrompter.h"
-#include "scores/ScoreFile.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,12 +1,12 @@
 #include "cli/GradeSession.h"
-#include "app/Helpers.h"
-#include "app/Passwords.h"
-#include "app/Session.h"
-#include "app/YearFiles.h"
 #include "cli/Options.h"
 #include "cli/Output.h"
+#include "data/Helpers.h"
+#include "data/Passwords.h"
+#include "data/ScoreFile.h"
+#include "data/Session.h"
+#include "data/YearFiles.h"
 #include "platform/ScriptedPrompter.h"
-#include "scores/ScoreFile.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -3,13 +3,13 @@
 // again with --force; its score files are then kept beside the new ones as ".old".
 #include "cli/Commands.h"
 
-#include "app/Helpers.h"
-#include "app/Session.h"
-#include "app/YearFiles.h"
 #include "cli/Options.h"
 #include "cli/Output.h"
+#include "data/Helpers.h"
+#include "data/ScoreFile.h"
+#include "data/Session.h"
+#include "data/YearFiles.h"
 #include "platform/ScriptedPrompter.h"
-#include "scores/ScoreFile.h"
 
 #include <QDir>
 #include <QFileInfo>

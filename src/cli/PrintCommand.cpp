@@ -1,11 +1,11 @@
 // karuten-cli print: one class report of a grade written as a PDF file, with the
 // statistics run as the report dialog runs them.
-#include "app/Session.h"
 #include "calc/Statistics.h"
 #include "cli/Commands.h"
 #include "cli/GradeSession.h"
 #include "cli/Options.h"
 #include "cli/Output.h"
+#include "data/Session.h"
 #include "platform/ScriptedPrompter.h"
 #include "printing/PdfTarget.h"
 #include "reports/ClassLists.h"

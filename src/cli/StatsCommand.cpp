@@ -3,11 +3,11 @@
 // with the level table of the grade's sheet.dat.
 #include "cli/Commands.h"
 
-#include "app/Session.h"
 #include "calc/Statistics.h"
 #include "cli/GradeSession.h"
 #include "cli/Options.h"
 #include "cli/Output.h"
+#include "data/Session.h"
 #include "platform/ScriptedPrompter.h"
 
 #include <QJsonArray>

@@ -1,7 +1,7 @@
 #include "maintenance/Backup.h"
 
-#include "app/Helpers.h"
-#include "app/Session.h"
+#include "data/Helpers.h"
+#include "data/Session.h"
 #include "platform/AtomicFile.h"
 #include "platform/Prompter.h"
 

@@ -1,9 +1,9 @@
 #include "maintenance/Environment.h"
 
-#include "app/Helpers.h"
-#include "app/Session.h"
-#include "app/Settings.h"
-#include "app/YearFiles.h"
+#include "data/Helpers.h"
+#include "data/Session.h"
+#include "data/Settings.h"
+#include "data/YearFiles.h"
 #include "maintenance/Backup.h"
 #include "platform/Prompter.h"
 

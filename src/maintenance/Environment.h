@@ -2,7 +2,7 @@
 // school year, and the new year's data when the year has none.
 #pragma once
 
-#include "app/SchoolYear.h"
+#include "data/SchoolYear.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 // class order, the report's status text while it prints.
 #pragma once
 
-#include "app/Session.h"
+#include "data/Session.h"
 
 #include <QString>
 #include <array>

@@ -1,6 +1,6 @@
 #include "reports/PageModel.h"
-#include "app/Helpers.h"
-#include "app/Session.h"
+#include "data/Helpers.h"
+#include "data/Session.h"
 #include "platform/Cp932.h"
 #include "printing/DrawingSurface.h"
 

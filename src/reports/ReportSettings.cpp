@@ -1,5 +1,5 @@
 #include "reports/ReportSettings.h"
-#include "app/Session.h"
+#include "data/Session.h"
 #include "platform/Cp932.h"
 #include "platform/ProfileFile.h"
 #include "platform/Prompter.h"

@@ -1,6 +1,6 @@
 #include "scores/ScoreCells.h"
 
-#include "scores/StudentRecord.h"
+#include "data/StudentRecord.h"
 
 #include <limits>
 

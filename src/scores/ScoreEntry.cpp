@@ -1,13 +1,13 @@
 #include "scores/ScoreEntry.h"
 
-#include "app/Session.h"
-#include "app/SheetConfig.h"
-#include "app/YearFiles.h"
+#include "data/ScoreFile.h"
+#include "data/Session.h"
+#include "data/SheetConfig.h"
+#include "data/YearFiles.h"
 #include "platform/Cp932.h"
 #include "platform/Prompter.h"
 #include "scores/GridHelpers.h"
 #include "scores/ScoreCells.h"
-#include "scores/ScoreFile.h"
 
 #include <QFileInfo>
 #include <algorithm>

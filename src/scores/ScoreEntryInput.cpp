@@ -2,7 +2,7 @@
 // selection and find.
 #include "scores/ScoreEntry.h"
 
-#include "app/Session.h"
+#include "data/Session.h"
 #include "platform/Prompter.h"
 #include "scores/GridHelpers.h"
 #include "scores/ScoreCells.h"

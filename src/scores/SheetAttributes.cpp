@@ -1,7 +1,7 @@
 #include "scores/SheetAttributes.h"
 
-#include "app/Session.h"
-#include "app/SheetConfig.h"
+#include "data/Session.h"
+#include "data/SheetConfig.h"
 #include "platform/Cp932.h"
 
 bool allSubjectsUntested(const Session &session, int test)

@@ -1,7 +1,7 @@
 #include "scores/TextExchange.h"
 
-#include "app/Session.h"
 #include "calc/Statistics.h"
+#include "data/Session.h"
 #include "platform/AtomicFile.h"
 #include "platform/Cp932.h"
 #include "platform/Prompter.h"

@@ -1,9 +1,9 @@
 // The main menu's decisions: finding the year's data, the caption, the guest refusal,
 // and a trial data folder that must not leak into the settings file or the backups.
-#include "AppFixture.h"
+#include "support/AppFixture.h"
 
 #include "app/MainMenu.h"
-#include "app/Settings.h"
+#include "data/Settings.h"
 #include "platform/ProfileFile.h"
 #include "platform/ScriptedPrompter.h"
 

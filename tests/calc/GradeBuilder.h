@@ -2,8 +2,8 @@
 // students placed by slot with the nine scores of test 1, and one run's results.
 #pragma once
 
-#include "app/Session.h"
 #include "calc/Statistics.h"
+#include "data/Session.h"
 #include "platform/ScriptedPrompter.h"
 
 #include <array>

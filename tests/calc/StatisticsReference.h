@@ -5,8 +5,8 @@
 // the engine but the record types the results are kept in.
 #pragma once
 
-#include "app/Session.h"
 #include "calc/Statistics.h"
+#include "data/Session.h"
 
 #include <QString>
 #include <array>

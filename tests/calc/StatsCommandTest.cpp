@@ -2,7 +2,7 @@
 // refusal of a grade without three-subject scores.
 #include "GradeBuilder.h"
 
-#include "app/YearFiles.h"
+#include "data/YearFiles.h"
 #include "support/Printers.h"
 #include "support/Processes.h"
 #include "support/SampleGrade.h"

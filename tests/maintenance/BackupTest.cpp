@@ -1,7 +1,7 @@
 // The backup ring of the current year: folder tree, copy rules, exit rotation, restore.
 #include "maintenance/Backup.h"
 
-#include "app/Session.h"
+#include "data/Session.h"
 #include "platform/ScriptedPrompter.h"
 #include "support/Printers.h"
 #include "support/TempDir.h"

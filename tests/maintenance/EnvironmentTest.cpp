@@ -1,7 +1,7 @@
 // The environment dialog's OK: folder checks and creation, the year, and new-year data.
 #include "maintenance/Environment.h"
 
-#include "app/Session.h"
+#include "data/Session.h"
 #include "platform/ScriptedPrompter.h"
 #include "support/Printers.h"
 #include "support/TempDir.h"

@@ -1,7 +1,7 @@
 // The grade list and the deviation list drawn on a recording target at 600 dpi
 // (23.622 pixels per mm): every position below is the layout's millimetres rounded.
 #include "reports/ClassLists.h"
-#include "app/Session.h"
+#include "data/Session.h"
 #include "platform/Cp932.h"
 #include "platform/ScriptedPrompter.h"
 #include "printing/PdfTarget.h"

@@ -1,6 +1,6 @@
 // The shared page model: rounding of positions, number cells, the title line.
 #include "reports/PageModel.h"
-#include "app/Session.h"
+#include "data/Session.h"
 #include "platform/Cp932.h"
 #include "printing/RecordingTarget.h"
 #include "support/Printers.h"

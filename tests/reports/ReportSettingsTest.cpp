@@ -1,6 +1,6 @@
 // print.dat: the defaults, a file as Windows installations leave it, the round trip.
 #include "reports/ReportSettings.h"
-#include "app/Session.h"
+#include "data/Session.h"
 #include "platform/Cp932.h"
 #include "platform/ProfileFile.h"
 #include "platform/ScriptedPrompter.h"

@@ -2,7 +2,7 @@
 // statistics ran over it.
 #pragma once
 
-#include "app/Session.h"
+#include "data/Session.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,10 @@
 #include "Checks.h"
 #include "Mutations.h"
 
-#include "app/Session.h"
 #include "calc/Statistics.h"
+#include "data/ScoreFile.h"
+#include "data/Session.h"
 #include "platform/ScriptedPrompter.h"
-#include "scores/ScoreFile.h"
 #include "support/SampleGrade.h"
 #include "support/TempDir.h"
 

@@ -1,8 +1,8 @@
 // karuten-cli init and dump, run as the built program: exit status, the one-line
 // errors, the files a new year gets and the JSON of a grade.
-#include "ScoreFileFixtures.h"
+#include "data/ScoreFileFixtures.h"
 
-#include "app/YearFiles.h"
+#include "data/YearFiles.h"
 #include "platform/Cp932.h"
 #include "support/Printers.h"
 

@@ -2,11 +2,11 @@
 // with students in chosen slots, written to a real score file owned by the login.
 #pragma once
 
-#include "app/Session.h"
-#include "app/SheetConfig.h"
+#include "data/ScoreFile.h"
+#include "data/Session.h"
+#include "data/SheetConfig.h"
 #include "platform/Cp932.h"
 #include "platform/ScriptedPrompter.h"
-#include "scores/ScoreFile.h"
 #include "support/Printers.h"
 #include "support/TempDir.h"
 

@@ -9,8 +9,7 @@
 #include <functional>
 
 // Runs `action` on the next modal dialog of type T (waits at most five seconds).
-template <class T>
-void whenModal(std::function<void(T *)> action)
+template <class T> void whenModal(std::function<void(T *)> action)
 {
     auto *timer = new QTimer;
     const QDeadlineTimer deadline(5000);

@@ -1,10 +1,10 @@
 #include "support/SampleGrade.h"
-#include "app/Helpers.h"
-#include "app/Passwords.h"
-#include "app/YearFiles.h"
+#include "data/Helpers.h"
+#include "data/Passwords.h"
+#include "data/ScoreFile.h"
+#include "data/YearFiles.h"
 #include "platform/Cp932.h"
 #include "platform/ScriptedPrompter.h"
-#include "scores/ScoreFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 // into a data folder as the program keeps it (class.dat and the score file).
 #pragma once
 
-#include "app/Session.h"
+#include "data/Session.h"
 
 #include <QString>
 

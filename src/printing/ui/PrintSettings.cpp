@@ -1,5 +1,5 @@
 #include "printing/ui/PrintSettings.h"
-#include "app/Session.h"
+#include "data/Session.h"
 #include "printing/ui/PrinterSelection.h"
 
 using printing::PrinterSelection;

@@ -57,7 +57,7 @@ bool isNavigationKey(int key)
 ScoreGridView::ScoreGridView(ScoreEntry &entry, QWidget *parent)
     : QTableView(parent), m_entry(entry)
 {
-    setObjectName(QStringLiteral("ComboGrid1"));
+    setObjectName(QStringLiteral("scoreGrid"));
     m_model = new GridTableModel(entry.grid(), this);
     setModel(m_model);
     setItemDelegate(new ScoreCellDelegate(entry, this));

@@ -1,4 +1,4 @@
-// The score entry grid `ComboGrid1` on screen: a table view over the entry's grid model
+// The score entry grid `scoreGrid` on screen: a table view over the entry's grid model
 // that hands keys and mouse clicks to the score entry logic, keeps the view's selection
 // and the model's one selected rectangle in step, and draws cells by the entry rules.
 #pragma once

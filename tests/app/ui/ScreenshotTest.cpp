@@ -1,13 +1,13 @@
 // Pictures of the main forms for a person to look at, written only when
 // KARUTEN_SCREENSHOT_DIR names a folder (run under xvfb-run with the xcb platform).
-#include "app/SchoolYear.h"
-#include "app/Session.h"
-#include "app/ui/TfMain.h"
-#include "app/ui/TfPassword.h"
+#include "app/ui/LoginDialog.h"
+#include "app/ui/MainWindow.h"
+#include "data/SchoolYear.h"
+#include "data/Session.h"
 #include "maintenance/Backup.h"
-#include "maintenance/ui/TForm6.h"
-#include "maintenance/ui/TShokiDlg.h"
-#include "maintenance/ui/TfBackListUp.h"
+#include "maintenance/ui/ClassSettingDialog.h"
+#include "maintenance/ui/EnvironmentDialog.h"
+#include "maintenance/ui/RestoreDialog.h"
 #include "platform/ScriptedPrompter.h"
 #include "printing/ui/PrinterSelection.h"
 #include "printing/ui/PrinterSetupDialog.h"
@@ -45,20 +45,20 @@ TEST(Screenshots, MainFormsOfTheShell)
     ScriptedPrompter prompter;
     ASSERT_TRUE(CreateYear(session, prompter, 2007, ClassSetting{}));
 
-    TfMain menu(session, prompter);
+    MainWindow menu(session, prompter);
     snap(menu, QStringLiteral("main-menu"));
-    TShokiDlg environment(session, prompter, false);
+    EnvironmentDialog environment(session, prompter, false);
     snap(environment, QStringLiteral("environment"));
-    TForm6 classes(2008, ClassSetting{});
+    ClassSettingDialog classes(2008, ClassSetting{});
     snap(classes, QStringLiteral("class-setting"));
     EnsureBackupTree(session, prompter);
     RotateBackups(session, prompter);
-    TfBackListUp list(session);
+    RestoreDialog list(session);
     snap(list, QStringLiteral("restore-list"));
     printing::PrinterSetupDialog printerSetup(printing::CurrentPrinter());
     snap(printerSetup, QStringLiteral("printer-setup"));
     // Last: showing the login dialog reads the (missing) settings file into the session.
-    TfPassword login(session, prompter);
+    LoginDialog login(session, prompter);
     snap(login, QStringLiteral("login"));
 }
 

@@ -1,7 +1,7 @@
 // Small things of the shell a teacher would trip over: the wait notice within the
 // screen, and Qt's own question buttons in Japanese.
 #include "app/ui/JapaneseQtTexts.h"
-#include "app/ui/TfMessage.h"
+#include "app/ui/WaitNotice.h"
 #include "platform/ui/QtPrompter.h"
 #include "support/ModalDriver.h"
 
@@ -37,7 +37,7 @@ TEST(WaitNotice, StaysOnTheScreenOverAMenuAtTheEdge)
         menu.setGeometry(QRect(c.menuAt, c.menuSize));
         menu.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
-        TfMessage notice(&menu);
+        WaitNotice notice(&menu);
         notice.showCentredOn(&menu);
         EXPECT_TRUE(room.contains(notice.frameGeometry()));
         if (c.menuAt == room.center()) {

@@ -1,13 +1,13 @@
 // The program as a teacher meets it: login, the first run's environment dialog, the
 // guest's refused score entry, the single-instance guard, and closing with backups.
-#include "app/SchoolYear.h"
-#include "app/Session.h"
-#include "app/Settings.h"
-#include "app/ui/TfMain.h"
-#include "app/ui/TfPassword.h"
+#include "app/ui/LoginDialog.h"
+#include "app/ui/MainWindow.h"
+#include "data/SchoolYear.h"
+#include "data/Session.h"
+#include "data/Settings.h"
 #include "maintenance/Backup.h"
-#include "maintenance/ui/TForm6.h"
-#include "maintenance/ui/TShokiDlg.h"
+#include "maintenance/ui/ClassSettingDialog.h"
+#include "maintenance/ui/EnvironmentDialog.h"
 #include "platform/ScriptedPrompter.h"
 #include "platform/ui/SingleInstance.h"
 #include "support/ModalDriver.h"
@@ -36,12 +36,12 @@ protected:
     // Logs in through the real dialog; returns whether it ended with OK.
     bool login(const QStringList &tries)
     {
-        TfPassword dialog(session, prompter);
-        whenModal<TfPassword>([tries](TfPassword *d) {
+        LoginDialog dialog(session, prompter);
+        whenModal<LoginDialog>([tries](LoginDialog *d) {
             for (const QString &text : tries) {
-                d->Edit->clear();
-                QTest::keyClicks(d->Edit, text);
-                QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+                d->passwordEdit->clear();
+                QTest::keyClicks(d->passwordEdit, text);
+                QTest::mouseClick(d->loginButton, Qt::LeftButton);
             }
         });
         return dialog.exec() == QDialog::Accepted;
@@ -70,27 +70,27 @@ TEST_F(StartupTest, FirstRunAsGuestLeadsThroughTheEnvironmentDialogToANewYear)
     EXPECT_EQ(session.EditYear, -1);
     EXPECT_EQ(session.DataPath, dir.slashed());
 
-    TfMain menu(session, prompter);
+    MainWindow menu(session, prompter);
     bool stayedOnCancel = false;
     bool classDialogTitled = false;
-    whenModal<TShokiDlg>([&](TShokiDlg *d) {
-        QTest::mouseClick(d->BitBtn2, Qt::LeftButton);
+    whenModal<EnvironmentDialog>([&](EnvironmentDialog *d) {
+        QTest::mouseClick(d->cancelButton, Qt::LeftButton);
         d->close();
         d->reject();
         stayedOnCancel = d->isVisible();
-        d->SpinEdit1->setValue(2007);
-        d->Edit1->setFocus();
-        QTest::keyClicks(d->Edit1, QStringLiteral("data\\"));
+        d->yearBox->setValue(2007);
+        d->dataFolderEdit->setFocus();
+        QTest::keyClicks(d->dataFolderEdit, QStringLiteral("data\\"));
         prompter.answers.enqueue(Prompter::Answer::Yes);
-        whenModal<TForm6>([&](TForm6 *classes) {
+        whenModal<ClassSettingDialog>([&](ClassSettingDialog *classes) {
             classDialogTitled =
                 classes->windowTitle() == QStringLiteral("クラス設定　【2007年度】");
-            classes->SpinEdit1->setValue(3);
-            classes->SpinEdit2->setValue(2);
-            classes->SpinEdit4->setValue(40);
-            QTest::mouseClick(classes->BitBtn1, Qt::LeftButton);
+            classes->grade1ClassesBox->setValue(3);
+            classes->grade2ClassesBox->setValue(2);
+            classes->classMaxBox->setValue(40);
+            QTest::mouseClick(classes->okButton, Qt::LeftButton);
         });
-        QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+        QTest::mouseClick(d->okButton, Qt::LeftButton);
     });
     menu.show();
     QTRY_COMPARE(menu.windowTitle(), QStringLiteral("『カルテン』 Ver 1.3 2007年度１年"));
@@ -122,11 +122,11 @@ TEST_F(StartupTest, GuestIsRefusedScoreEntry)
 {
     makeYear(2007);
     session.LoginCode = GuestCode;
-    TfMain menu(session, prompter);
+    MainWindow menu(session, prompter);
     menu.show();
     QTRY_COMPARE(menu.windowTitle(), QStringLiteral("『カルテン』 Ver 1.3 2007年度１年"));
 
-    QTest::mouseClick(menu.mBtn1, Qt::LeftButton);
+    QTest::mouseClick(menu.scoreEntryButton, Qt::LeftButton);
 
     EXPECT_EQ(prompter.messages, QStringList{QStringLiteral(
                                      "Guestログインでは、成績ファイルの編集・閲覧はできません。"
@@ -157,7 +157,7 @@ TEST_F(StartupTest, ClosingRotatesTheBackupsOnlyAfterAScoreChange)
                 QByteArray::number(g));
         run.write(QStringLiteral("2007年/mark"), "data");
 
-        TfMain menu(session, prompter);
+        MainWindow menu(session, prompter);
         menu.show();
         QTRY_VERIFY(menu.windowTitle().contains(QStringLiteral("2007年度")));
         session.ScoreChanged = changed;

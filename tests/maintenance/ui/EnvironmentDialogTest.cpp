@@ -1,11 +1,11 @@
 // The environment dialog's own buttons: restore from the generation list, and the
 // password buttons' states; its keyboard order and the folder chooser it opens.
-#include "app/SchoolYear.h"
-#include "app/Session.h"
+#include "maintenance/ui/EnvironmentDialog.h"
+#include "data/SchoolYear.h"
+#include "data/Session.h"
 #include "maintenance/Backup.h"
-#include "maintenance/ui/TChoiceDlg.h"
-#include "maintenance/ui/TShokiDlg.h"
-#include "maintenance/ui/TfBackListUp.h"
+#include "maintenance/ui/FolderChooser.h"
+#include "maintenance/ui/RestoreDialog.h"
 #include "platform/ScriptedPrompter.h"
 #include "support/ModalDriver.h"
 #include "support/Printers.h"
@@ -47,17 +47,17 @@ TEST(EnvironmentDialog, RestoreListsTheGenerationsWithDatesAndBringsOneBack)
     ScriptedPrompter prompter;
     prompter.answers.enqueue(Prompter::Answer::Ok);
 
-    TShokiDlg dialog(session, prompter, false);
+    EnvironmentDialog dialog(session, prompter, false);
     QStringList listed;
-    whenModal<TfBackListUp>([&](TfBackListUp *list) {
-        listed.append(list->Label2->text());
-        for (int row = 0; row < list->ListView1->rowCount(); ++row)
+    whenModal<RestoreDialog>([&](RestoreDialog *list) {
+        listed.append(list->yearLabel->text());
+        for (int row = 0; row < list->generationList->rowCount(); ++row)
             for (int column = 0; column < 4; ++column)
-                listed.append(list->ListView1->item(row, column)->text());
-        list->ListView1->selectRow(1);
-        QTest::mouseClick(list->BitBtn1, Qt::LeftButton);
+                listed.append(list->generationList->item(row, column)->text());
+        list->generationList->selectRow(1);
+        QTest::mouseClick(list->restoreButton, Qt::LeftButton);
     });
-    QTest::mouseClick(dialog.BitBtn3, Qt::LeftButton);
+    QTest::mouseClick(dialog.restoreButton, Qt::LeftButton);
 
     // The label, then each row: generation, and the score file dates of grades 1..3.
     ASSERT_EQ(listed.size(), 9);
@@ -92,15 +92,15 @@ TEST(EnvironmentDialog, PasswordButtonsFollowTheStoreWhenOpened)
         for (int slot = 1; slot <= c.used; ++slot)
             session.PassWordCode[static_cast<size_t>(slot)] = 1000 + slot;
         ScriptedPrompter prompter;
-        TShokiDlg dialog(session, prompter, false);
-        EXPECT_EQ(dialog.BitBtn4->isEnabled(), c.change);
-        EXPECT_EQ(dialog.BitBtn5->isEnabled(), c.add);
+        EnvironmentDialog dialog(session, prompter, false);
+        EXPECT_EQ(dialog.changePasswordButton->isEnabled(), c.change);
+        EXPECT_EQ(dialog.addPasswordButton->isEnabled(), c.add);
 
         prompter.answers.enqueue(Prompter::Answer::Ok);
-        QTest::mouseClick(dialog.Btn_AllDelet1, Qt::LeftButton);
+        QTest::mouseClick(dialog.deleteAllPasswordsButton, Qt::LeftButton);
         EXPECT_EQ(session.LoginCode, GuestCode);
         // Not refreshed while the dialog is open.
-        EXPECT_EQ(dialog.BitBtn5->isEnabled(), c.add);
+        EXPECT_EQ(dialog.addPasswordButton->isEnabled(), c.add);
     }
 }
 
@@ -111,7 +111,7 @@ TEST(EnvironmentDialog, KeyboardStartsInTheDataFolderAndEndsAtOkAndCancel)
     Session session;
     session.DataDir = QStringLiteral("data\\");
     ScriptedPrompter prompter;
-    TShokiDlg dialog(session, prompter, false);
+    EnvironmentDialog dialog(session, prompter, false);
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
 
@@ -120,11 +120,12 @@ TEST(EnvironmentDialog, KeyboardStartsInTheDataFolderAndEndsAtOkAndCancel)
         if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(&dialog))
             order.append(w);
     ASSERT_GE(order.size(), 3);
-    EXPECT_EQ(order.first(), dialog.Edit1);
-    EXPECT_EQ(order.mid(order.size() - 2), (QList<QWidget *>{dialog.BitBtn1, dialog.BitBtn2}));
-    EXPECT_EQ(dialog.focusWidget(), dialog.Edit1);
+    EXPECT_EQ(order.first(), dialog.dataFolderEdit);
+    EXPECT_EQ(order.mid(order.size() - 2),
+              (QList<QWidget *>{dialog.okButton, dialog.cancelButton}));
+    EXPECT_EQ(dialog.focusWidget(), dialog.dataFolderEdit);
     // Entering the box selects its text, so typing replaces the folder.
-    QTRY_COMPARE(dialog.Edit1->selectedText(), QStringLiteral("data\\"));
+    QTRY_COMPARE(dialog.dataFolderEdit->selectedText(), QStringLiteral("data\\"));
 }
 
 TEST(FolderChooser, OpensShowingTheFolderOfTheEditBox)
@@ -132,12 +133,12 @@ TEST(FolderChooser, OpensShowingTheFolderOfTheEditBox)
     TempDir dir;
     const QString folder = dir.path(QStringLiteral("seiseki/data/2007年"));
     ASSERT_TRUE(QDir().mkpath(folder));
-    TChoiceDlg chooser;
+    FolderChooser chooser;
     chooser.setFolder(folder);
     chooser.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&chooser));
 
-    QTreeView *tree = chooser.TreeView1;
+    QTreeView *tree = chooser.folderTree;
     const auto *model = static_cast<const QFileSystemModel *>(tree->model());
     EXPECT_EQ(model->filePath(tree->currentIndex()), folder);
     EXPECT_EQ(chooser.folder(), folder);

@@ -1,7 +1,7 @@
 // The current printer: driver codes that survive the settings file, B5/A4, and the
 // choice offered when no printer is installed.
 #include "printing/ui/PrinterSelection.h"
-#include "app/Session.h"
+#include "data/Session.h"
 #include "platform/ScriptedPrompter.h"
 #include "printing/PdfTarget.h"
 #include "printing/ui/PrintSettings.h"

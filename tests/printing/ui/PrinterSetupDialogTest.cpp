@@ -1,7 +1,7 @@
 // The printer set-up: the teacher's choice becomes the current printer's and survives
 // the trip through the settings values.
 #include "printing/ui/PrinterSetupDialog.h"
-#include "app/Session.h"
+#include "data/Session.h"
 #include "printing/ui/PrintSettings.h"
 #include "printing/ui/PrinterSelection.h"
 

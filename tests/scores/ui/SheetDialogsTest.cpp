@@ -1,13 +1,13 @@
 // The dialogs opened from the score entry form: untested subjects, sheet locks and
 // test names, and the text export, each driven while it is shown modally.
-#include "app/YearFiles.h"
+#include "data/YearFiles.h"
 #include "scores/ScoreCells.h"
 #include "scores/ScoreEntryFixture.h"
-#include "scores/ui/TForm10.h"
-#include "scores/ui/TForm9.h"
-#include "scores/ui/TTestNameChange.h"
-#include "scores/ui/TfTable.h"
-#include "scores/ui/TfTextWrite.h"
+#include "scores/ui/ScoreEntryWindow.h"
+#include "scores/ui/TestLockDialog.h"
+#include "scores/ui/TestNameDialog.h"
+#include "scores/ui/TextExportDialog.h"
+#include "scores/ui/UntestedSubjectsDialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -52,12 +52,12 @@ void press(QDialog *dialog, QDialogButtonBox::StandardButton which)
 
 QCheckBox *box(QWidget *dialog, int i)
 {
-    return dialog->findChild<QCheckBox *>(QStringLiteral("CheckBox1_%1").arg(i));
+    return dialog->findChild<QCheckBox *>(QStringLiteral("choice_%1").arg(i));
 }
 
 struct Form : Grade
 {
-    std::unique_ptr<TfTable> form;
+    std::unique_ptr<ScoreEntryWindow> form;
 
     Form()
     {
@@ -69,7 +69,7 @@ struct Form : Grade
     void open()
     {
         WriteSheetData(session, prompter);
-        form = std::make_unique<TfTable>(session, prompter);
+        form = std::make_unique<ScoreEntryWindow>(session, prompter);
         form->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     }
@@ -89,12 +89,12 @@ struct Form : Grade
 
 } // namespace
 
-TEST(TForm9, AllNineUntestedIsRefusedAndTheMarksStay)
+TEST(UntestedSubjectsDialog, AllNineUntestedIsRefusedAndTheMarksStay)
 {
     Form f;
     f.open();
     bool stayedOpen = false;
-    onModal<TForm9>([&](TForm9 *dialog) {
+    onModal<UntestedSubjectsDialog>([&](UntestedSubjectsDialog *dialog) {
         for (int s = 1; s <= 9; ++s)
             box(dialog, s)->setChecked(true);
         press(dialog, QDialogButtonBox::Ok);
@@ -105,7 +105,7 @@ TEST(TForm9, AllNineUntestedIsRefusedAndTheMarksStay)
         box(dialog, 4)->setChecked(false);
         press(dialog, QDialogButtonBox::Ok);
     });
-    f.click(u"ToolButton3"_qs);
+    f.click(u"untestedButton"_qs);
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(f.prompter.messages,
               QStringList(2, u"すべての教科を未入力教科に\n\n  することはできません。"_qs));
@@ -126,9 +126,9 @@ TEST(SheetDialogs, ButtonsAreInJapanese)
         texts.sort();
         return texts;
     };
-    TForm9 untested(f.session, f.prompter);
-    TForm10 attributes(f.session, f.prompter);
-    TTestNameChange rename(f.prompter, u"学年末"_qs);
+    UntestedSubjectsDialog untested(f.session, f.prompter);
+    TestLockDialog attributes(f.session, f.prompter);
+    TestNameDialog rename(f.prompter, u"学年末"_qs);
     for (QDialog *dialog : {static_cast<QDialog *>(&untested), static_cast<QDialog *>(&attributes),
                             static_cast<QDialog *>(&rename)}) {
         SCOPED_TRACE(dialog->windowTitle().toStdString());
@@ -136,12 +136,12 @@ TEST(SheetDialogs, ButtonsAreInJapanese)
     }
 }
 
-TEST(TForm9, CancelKeepsTheMarks)
+TEST(UntestedSubjectsDialog, CancelKeepsTheMarks)
 {
     Form f;
     f.session.UntestedMark[1][2] = NotTestedMark();
     f.open();
-    onModal<TForm9>([](TForm9 *dialog) {
+    onModal<UntestedSubjectsDialog>([](UntestedSubjectsDialog *dialog) {
         EXPECT_TRUE(box(dialog, 2)->isChecked());
         EXPECT_FALSE(box(dialog, 1)->isChecked());
         box(dialog, 2)->setChecked(false);
@@ -151,14 +151,14 @@ TEST(TForm9, CancelKeepsTheMarks)
     EXPECT_EQ(f.session.UntestedMark[1][2], NotTestedMark());
 }
 
-TEST(TForm10, RenamesSurviveCancelLocksNeedOk)
+TEST(TestLockDialog, RenamesSurviveCancelLocksNeedOk)
 {
     Form f;
     f.open();
-    onModal<TForm10>([](TForm10 *dialog) {
+    onModal<TestLockDialog>([](TestLockDialog *dialog) {
         box(dialog, 7)->setChecked(true);
-        onModal<TTestNameChange>([](TTestNameChange *rename) {
-            auto *edit = rename->findChild<QLineEdit *>(u"Edit"_qs);
+        onModal<TestNameDialog>([](TestNameDialog *rename) {
+            auto *edit = rename->findChild<QLineEdit *>(u"testNameEdit"_qs);
             EXPECT_EQ(edit->text(), u"２学期 中間"_qs);
             edit->setText(u"二学期,中間"_qs);
             press(rename, QDialogButtonBox::Ok);
@@ -170,24 +170,24 @@ TEST(TForm10, RenamesSurviveCancelLocksNeedOk)
         EXPECT_EQ(box(dialog, 3)->text(), u"実力テスト①"_qs);
         press(dialog, QDialogButtonBox::Cancel);
     });
-    f.click(u"ToolButton5"_qs);
+    f.click(u"attributesButton"_qs);
     EXPECT_EQ(f.prompter.messages, QStringList{u"テスト名に「,」は使えません。"_qs});
     EXPECT_EQ(f.session.TestName[3], cp932::bytesOf("実力テスト①"));
     EXPECT_EQ(f.form->findChild<QTabBar *>()->tabText(2), u"実力テスト①"_qs);
     EXPECT_EQ(f.session.TestLock[7], "unlock");
 }
 
-TEST(TForm10, LockingTheCurrentTestStopsTyping)
+TEST(TestLockDialog, LockingTheCurrentTestStopsTyping)
 {
     Form f;
     f.open();
-    onModal<TForm10>([](TForm10 *dialog) {
+    onModal<TestLockDialog>([](TestLockDialog *dialog) {
         box(dialog, 1)->setChecked(true);
         press(dialog, QDialogButtonBox::Ok);
     });
     f.trigger(u"シート属性(&S)"_qs);
     EXPECT_EQ(f.session.TestLock[1], "lock");
-    auto *view = f.form->findChild<QTableView *>(u"ComboGrid1"_qs);
+    auto *view = f.form->findChild<QTableView *>(u"scoreGrid"_qs);
     EXPECT_FALSE(view->tabKeyNavigation());
     f.form->entry().grid().setCurrent(columnOfSubject(1), 1);
     QTest::keyClicks(view, u"77"_qs);
@@ -195,13 +195,13 @@ TEST(TForm10, LockingTheCurrentTestStopsTyping)
     EXPECT_GE(f.prompter.beeps, 2);
 }
 
-TEST(TfTextWrite, ExportThenImportRestoresTheGrade)
+TEST(TextExportDialog, ExportThenImportRestoresTheGrade)
 {
     Form f;
     f.open();
     const QString file = f.dir.path(u"1学期.txt"_qs);
     f.prompter.paths.enqueue(file);
-    onModal<TfTextWrite>([](TfTextWrite *dialog) {
+    onModal<TextExportDialog>([](TextExportDialog *dialog) {
         auto button = [dialog](const char16_t *text) {
             for (QPushButton *b : dialog->findChildren<QPushButton *>())
                 if (b->text() == QStringView(text))

@@ -1,0 +1,78 @@
+#include "app/ui/LoginDialog.h"
+
+#include "data/Passwords.h"
+#include "data/Session.h"
+#include "data/Settings.h"
+#include "maintenance/Backup.h"
+#include "platform/ui/FormStyle.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+LoginDialog::LoginDialog(Session &session, Prompter &prompter, QWidget *parent)
+    : QDialog(parent), m_session(session), m_prompter(prompter)
+{
+    setObjectName(QStringLiteral("LoginDialog"));
+    setWindowTitle(QStringLiteral("Password入力"));
+    session.LoginAttempts = 0;
+    session.LoginSlot = -1;
+
+    auto *label = new QLabel(QStringLiteral("Password"), this);
+    passwordEdit = new QLineEdit(this);
+    passwordEdit->setObjectName(QStringLiteral("passwordEdit"));
+    formstyle::maskPassword(passwordEdit);
+    label->setBuddy(passwordEdit);
+    loginButton = new QPushButton(QStringLiteral("認　証"), this);
+    loginButton->setObjectName(QStringLiteral("loginButton"));
+    loginButton->setDefault(true);
+    quitButton = new QPushButton(QStringLiteral("中止"), this);
+    quitButton->setObjectName(QStringLiteral("quitButton"));
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(loginButton);
+    buttons->addWidget(quitButton);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(label);
+    layout->addWidget(passwordEdit);
+    layout->addSpacing(8);
+    layout->addLayout(buttons);
+    setMinimumWidth(300);
+
+    connect(loginButton, &QPushButton::clicked, this, &LoginDialog::tryLogin);
+    connect(quitButton, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void LoginDialog::showEvent(QShowEvent *event)
+{
+    // The settings file is read when the login dialog first shows, so a program that
+    // ends here has read its settings but never writes them.
+    if (!m_settingsRead) {
+        m_settingsRead = true;
+        ReadSettings(m_session, m_prompter);
+        EnsureBackupTree(m_session, m_prompter);
+    }
+    QDialog::showEvent(event);
+}
+
+void LoginDialog::tryLogin()
+{
+    switch (TryLogin(m_session, m_prompter, passwordEdit->text())) {
+    case LoginResult::Accepted:
+        accept();
+        break;
+    case LoginResult::Retry:
+        passwordEdit->clear();
+        passwordEdit->setFocus();
+        break;
+    case LoginResult::Stay:
+        passwordEdit->setFocus();
+        break;
+    case LoginResult::Failed:
+        reject();
+        break;
+    }
+}

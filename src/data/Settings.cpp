@@ -1,0 +1,210 @@
+// The settings file: read once when the login dialog comes up, written at exit and
+// after a password change. Existing files (often written by the Windows program) are
+// updated in place so that keys and sections this program does not know survive.
+#include "data/Settings.h"
+
+#include "data/Helpers.h"
+#include "data/Session.h"
+#include "platform/ProfileFile.h"
+#include "platform/Prompter.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+namespace {
+
+const QString sectionWindow = QStringLiteral("Window");
+const QString sectionDirectory = QStringLiteral("Directory");
+const QString sectionData = QStringLiteral("Data");
+const QString sectionRoster = QStringLiteral("名簿");
+const QString sectionEntry = QStringLiteral("入力");
+const QString sectionTeacher = QStringLiteral("教師");
+const QString sectionPrint = QStringLiteral("印刷");
+
+const QString keyLeft = QStringLiteral("Left");
+const QString keyTop = QStringLiteral("Top");
+const QString keyHeight = QStringLiteral("Height");
+const QString keyDirection = QStringLiteral("縦横");
+
+QString indexedKey(const char16_t *prefix, int index)
+{
+    return QString::fromUtf16(prefix) + QString::number(index);
+}
+
+// A folder written on Windows with a drive letter or as a network share cannot be
+// reached from here; reading it relative to the program folder would quietly create
+// a folder named "C:" there.
+bool isForeignAbsolute(const QString &folder)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(folder);
+    return false;
+#else
+    static const QRegularExpression driveOrShare(QStringLiteral(R"(^([A-Za-z]:|\\\\))"));
+    return driveOrShare.match(folder).hasMatch();
+#endif
+}
+
+// Relative folders are written the way Windows installations write them, so a data
+// folder carried between machines keeps working on both systems.
+QString withBackslashes(const QString &relative)
+{
+    QString out = WithSlash(relative);
+    out.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    return out;
+}
+
+void readWindowAndFolders(Session &session, const ProfileFile &ini)
+{
+    session.MainLeft = ini.readInt(sectionWindow, keyLeft, 0);
+    session.MainTop = ini.readInt(sectionWindow, keyTop, 0);
+    const QString programFolder = WithSlash(session.ProgramDir);
+    session.DataDir = ini.readString(sectionDirectory, QStringLiteral("DataDir"), programFolder);
+    session.BackDir = ini.readString(sectionDirectory, QStringLiteral("BackDir"), programFolder);
+}
+
+void readDataSection(Session &session, const ProfileFile &ini)
+{
+    // The paths of a grade are built from the year and the year its students entered;
+    // a year no year box gives (four digits at most) reads as "no year chosen" rather
+    // than as a number that overflows in that arithmetic.
+    const int year = ini.readInt(sectionData, QStringLiteral("EditYear"), -1);
+    session.EditYear = (year >= 1 && year <= 9999) ? year : -1;
+    // The grade is an 8-bit value as older versions kept it; a grade outside 1..3
+    // would index past the class tables, so it falls back to the default.
+    const auto grade =
+        static_cast<std::uint8_t>(ini.readInt(sectionData, QStringLiteral("EditGrade"), 1));
+    session.EditGrade = (grade >= 1 && grade <= 3) ? grade : std::uint8_t(1);
+    for (int slot = 1; slot <= PasswordSlots; ++slot)
+        session.PassWordCode[slot] = ini.readInt(sectionData, indexedKey(u"PassWord", slot), -1);
+    for (int slot = 1; slot <= PasswordSlots; ++slot)
+        session.UseGrade[slot] = ini.readInt(sectionData, indexedKey(u"UseGrade", slot), -1);
+}
+
+void readFormsAndPrinter(Session &session, const ProfileFile &ini)
+{
+    session.RosterLeft = ini.readInt(sectionRoster, keyLeft, -1);
+    session.RosterTop = ini.readInt(sectionRoster, keyTop, -1);
+    session.RosterHeight = ini.readInt(sectionRoster, keyHeight, -1);
+    session.EntryLeft = ini.readInt(sectionEntry, keyLeft, -1);
+    session.EntryTop = ini.readInt(sectionEntry, keyTop, -1);
+    session.EntryHeight = ini.readInt(sectionEntry, keyHeight, -1);
+    session.EntryDirection = ini.readBool(sectionEntry, keyDirection, true);
+    session.TeacherLeft = ini.readInt(sectionTeacher, keyLeft, -1);
+    session.TeacherTop = ini.readInt(sectionTeacher, keyTop, -1);
+    session.TeacherHeight = ini.readInt(sectionTeacher, keyHeight, -1);
+    session.PrinterName = ini.readString(sectionPrint, QStringLiteral("プリンタ名"), QString());
+    session.PaperSize = ini.readInt(sectionPrint, QStringLiteral("用紙"), -1);
+    session.PaperBin = ini.readInt(sectionPrint, QStringLiteral("カセット"), 7);
+    session.PrintOrientation = ini.readString(sectionPrint, keyDirection, QString());
+}
+
+void writeAllKeys(const Session &session, ProfileFile &ini, const QString &dataDir,
+                  const QString &backDir)
+{
+    ini.writeInt(sectionWindow, keyLeft, session.MainLeft);
+    ini.writeInt(sectionWindow, keyTop, session.MainTop);
+    ini.writeString(sectionDirectory, QStringLiteral("DataDir"), dataDir);
+    ini.writeString(sectionDirectory, QStringLiteral("BackDir"), backDir);
+    ini.writeInt(sectionData, QStringLiteral("EditYear"), session.EditYear);
+    ini.writeInt(sectionData, QStringLiteral("EditGrade"), session.EditGrade);
+    for (int slot = 1; slot <= PasswordSlots; ++slot)
+        ini.writeInt(sectionData, indexedKey(u"PassWord", slot), session.PassWordCode[slot]);
+    for (int slot = 1; slot <= PasswordSlots; ++slot)
+        ini.writeInt(sectionData, indexedKey(u"UseGrade", slot), session.UseGrade[slot]);
+    ini.writeInt(sectionRoster, keyLeft, session.RosterLeft);
+    ini.writeInt(sectionRoster, keyTop, session.RosterTop);
+    ini.writeInt(sectionRoster, keyHeight, session.RosterHeight);
+    ini.writeInt(sectionEntry, keyLeft, session.EntryLeft);
+    ini.writeInt(sectionEntry, keyTop, session.EntryTop);
+    ini.writeInt(sectionEntry, keyHeight, session.EntryHeight);
+    ini.writeBool(sectionEntry, keyDirection, session.EntryDirection);
+    ini.writeInt(sectionTeacher, keyLeft, session.TeacherLeft);
+    ini.writeInt(sectionTeacher, keyTop, session.TeacherTop);
+    ini.writeInt(sectionTeacher, keyHeight, session.TeacherHeight);
+    ini.writeString(sectionPrint, QStringLiteral("プリンタ名"), session.PrinterName);
+    ini.writeInt(sectionPrint, QStringLiteral("用紙"), session.PaperSize);
+    ini.writeInt(sectionPrint, QStringLiteral("カセット"), session.PaperBin);
+    ini.writeString(sectionPrint, keyDirection, session.PrintOrientation);
+}
+
+} // namespace
+
+QString ProgramFolder()
+{
+    const QString executableFolder = QCoreApplication::applicationDirPath();
+    if (!executableFolder.isEmpty() && QFileInfo(executableFolder).isWritable())
+        return WithSlash(executableFolder);
+    // A system-wide install: the settings and the default data and backup folders
+    // then live in the user's own application data folder.
+    const QString userFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(userFolder);
+    return WithSlash(userFolder);
+}
+
+QString SettingsFilePath(const Session &session)
+{
+    return WithSlash(session.ProgramDir) + QStringLiteral("karuten.ini");
+}
+
+QString ResolveFolder(const Session &session, const QString &stored)
+{
+    const QString programFolder = WithSlash(session.ProgramDir);
+    if (stored.isEmpty() || isForeignAbsolute(stored))
+        return programFolder;
+    const QString folder = QDir(programFolder).absoluteFilePath(FromStoredFolder(stored));
+    return WithSlash(QDir::cleanPath(folder));
+}
+
+QString StoredFolder(const Session &session, const QString &folder)
+{
+    const QString local = FromStoredFolder(folder);
+    if (local.isEmpty() || isForeignAbsolute(folder))
+        return folder;
+    if (QDir::isRelativePath(local))
+        return withBackslashes(local);
+    const QString relative = QDir(WithSlash(session.ProgramDir)).relativeFilePath(local);
+    if (relative.isEmpty() || relative == QLatin1String("."))
+        return QString();
+    // Qt gives an absolute path back where no relative one exists (another drive).
+    if (QDir::isAbsolutePath(relative))
+        return WithSlash(QDir::toNativeSeparators(QDir::cleanPath(local)));
+    return withBackslashes(relative);
+}
+
+void ReadSettings(Session &session, [[maybe_unused]] Prompter &prompter)
+{
+    ProfileFile ini;
+    // An unreadable file reads as an empty one: every key takes its default.
+    ini.load(SettingsFilePath(session));
+    readWindowAndFolders(session, ini);
+    readDataSection(session, ini);
+    readFormsAndPrinter(session, ini);
+    session.DataPath = ResolveFolder(session, session.DataDir);
+    session.BackPath = ResolveFolder(session, session.BackDir);
+}
+
+bool WriteSettings(Session &session, Prompter &prompter)
+{
+    const QString path = SettingsFilePath(session);
+    ProfileFile ini;
+    // A file that exists but cannot be read is left alone rather than replaced by
+    // one that lacks whatever else it held.
+    bool ok = ini.load(path);
+    const QString dataDir = StoredFolder(session, session.DataDir);
+    const QString backDir = StoredFolder(session, session.BackDir);
+    if (ok) {
+        writeAllKeys(session, ini, dataDir, backDir);
+        ok = ini.save(path);
+    }
+    if (!ok) {
+        prompter.message(QStringLiteral("Iniファイルの書き込みに失敗しました。"));
+        return false;
+    }
+    session.DataDir = dataDir;
+    session.BackDir = backDir;
+    return true;
+}

@@ -1,0 +1,29 @@
+// The settings file beside the program: window position, data and backup folders,
+// last year and grade, password codes, form geometry and the printer choice.
+#pragma once
+
+#include <QString>
+
+struct Session;
+class Prompter;
+
+// The program folder: the executable's folder when it can be written to, otherwise
+// the user's application data folder (a system-wide install). Ends with "/".
+QString ProgramFolder();
+
+// "<program folder>/karuten.ini".
+QString SettingsFilePath(const Session &session);
+
+// Fills the session from the settings file (a missing or unreadable file gives the
+// defaults) and derives DataPath and BackPath; the caller makes the backup tree.
+void ReadSettings(Session &session, Prompter &prompter);
+
+// Writes every key; on failure shows "Iniファイルの書き込みに失敗しました。" and
+// returns false.
+bool WriteSettings(Session &session, Prompter &prompter);
+
+// DataPath/BackPath from a stored folder: absolute, with "/" at the end.
+QString ResolveFolder(const Session &session, const QString &stored);
+// A folder as it is stored: relative to the program folder where it lies below it
+// or on the same drive, written with "\" as Windows installations write it.
+QString StoredFolder(const Session &session, const QString &folder);

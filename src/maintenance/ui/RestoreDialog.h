@@ -1,0 +1,24 @@
+// The list of backup generations of the current year, from which a restore is chosen.
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+class QTableWidget;
+struct Session;
+
+class RestoreDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit RestoreDialog(const Session &session, QWidget *parent = nullptr);
+
+    // The generation of the selected row; 0 when no row is selected.
+    int selectedGeneration() const;
+
+    QLabel *yearLabel; // the year
+    QTableWidget *generationList;
+    QPushButton *restoreButton; // リストア 実行
+    QPushButton *cancelButton;
+};

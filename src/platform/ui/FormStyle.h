@@ -1,0 +1,39 @@
+// Small looks shared by the program's forms.
+#pragma once
+
+#include <QColor>
+
+class QDialogButtonBox;
+class QLineEdit;
+class QPushButton;
+class QString;
+class QWidget;
+
+namespace formstyle {
+
+// The main menu's sky blue.
+inline QColor skyBlue()
+{
+    return QColor(166, 202, 240);
+}
+
+// A password box: "*" for every character and no input method.
+void maskPassword(QLineEdit *edit);
+
+// OK and "キャンセル" as every form of the program words them, whatever language Qt's
+// own texts are in (its standard Cancel button would read "Cancel" on most systems).
+QDialogButtonBox *okCancelButtons(QWidget *parent);
+
+// The two buttons of a form, "OK" (the default button) and one with
+// `cancelCaption`, in a button box laid out the platform's way.
+QDialogButtonBox *okCancelPair(QWidget *parent, const QString &cancelCaption, QPushButton *&ok,
+                               QPushButton *&cancel);
+
+// Moves a top-level `window` the least distance that puts it wholly on the screen
+// it is on, so no form opens with a part out of the teacher's reach.
+void keepOnScreen(QWidget *window);
+
+// Places `dialog` with its top-left corner just below `anchor`.
+void placeBelow(QWidget *dialog, const QWidget *anchor);
+
+} // namespace formstyle

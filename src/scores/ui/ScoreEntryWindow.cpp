@@ -1,0 +1,288 @@
+#include "scores/ui/ScoreEntryWindow.h"
+
+#include "data/Session.h"
+#include "data/YearFiles.h"
+#include "platform/Cp932.h"
+#include "platform/Prompter.h"
+#include "printing/ui/PrintSettings.h"
+#include "printing/ui/PrinterSelection.h"
+#include "printing/ui/PrinterSetupDialog.h"
+#include "scores/SheetAttributes.h"
+#include "scores/TextExchange.h"
+#include "scores/ui/ScoreGridView.h"
+#include "scores/ui/TestLockDialog.h"
+#include "scores/ui/TextExportDialog.h"
+#include "scores/ui/UntestedSubjectsDialog.h"
+
+#include <QButtonGroup>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int DefaultHeight = 600;
+
+} // namespace
+
+ScoreEntryWindow::ScoreEntryWindow(Session &session, Prompter &prompter, QWidget *parent)
+    : QDialog(parent), m_session(session), m_prompter(prompter), m_entry(session, prompter)
+{
+    setObjectName(QStringLiteral("ScoreEntryWindow"));
+    setWindowTitle(QStringLiteral("素点入力"));
+    QFont formFont(QStringLiteral("ＭＳ Ｐゴシック"));
+    formFont.setPixelSize(12);
+    setFont(formFont);
+    m_entry.prepare();
+
+    QFont gridFont(QStringLiteral("ＭＳ ゴシック"));
+    gridFont.setPixelSize(12);
+    m_tabs = new QTabBar(this);
+    m_tabs->setObjectName(QStringLiteral("testTabs"));
+    m_tabs->setFont(gridFont);
+    m_tabs->setUsesScrollButtons(true);
+    m_tabs->setExpanding(false);
+    m_grid = new ScoreGridView(m_entry, this);
+    m_grid->setFont(gridFont);
+    m_grid->horizontalHeader()->setFont(gridFont);
+
+    auto *popup = new QMenu(this);
+    m_grid->setPopupMenu(popup);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 0, 2, 2);
+    layout->setSpacing(0);
+    auto *menuBar = new QMenuBar(this);
+    layout->setMenuBar(menuBar);
+    buildMenus(popup);
+    layout->addWidget(buildToolBar());
+    layout->addWidget(buildGradeBar());
+    layout->addWidget(m_tabs);
+    layout->addWidget(m_grid, 1);
+
+    connect(m_tabs, &QTabBar::currentChanged, this, &ScoreEntryWindow::switchToTest);
+    placeWindow();
+    ApplyPrintSettings(m_session, printing::CurrentPrinter());
+    m_entry.openGrade(ScoreEntry::OpenMoment::Creation);
+    showGrade();
+    (m_session.EntryDirection ? m_horizontal : m_vertical)->setChecked(true);
+}
+
+ScoreEntryWindow::~ScoreEntryWindow()
+{
+    // The grid view works on the entry's grid model; it must go before the entry does.
+    delete m_grid;
+}
+
+void ScoreEntryWindow::setSchoolYearChooser(std::function<bool(QWidget *)> chooser)
+{
+    m_chooseSchoolYear = std::move(chooser);
+}
+
+void ScoreEntryWindow::placeWindow()
+{
+    // The width shows every column and no more; only the height is the teacher's.
+    const QMargins margins = layout()->contentsMargins();
+    setFixedWidth(m_grid->neededWidth() + margins.left() + margins.right() + 2);
+    if (m_session.EntryHeight == -1) {
+        move(m_session.MainLeft, m_session.MainTop);
+        resize(width(), DefaultHeight);
+    } else {
+        move(m_session.EntryLeft, m_session.EntryTop);
+        resize(width(), std::clamp(m_session.EntryHeight, 200, 4000));
+    }
+}
+
+void ScoreEntryWindow::showGrade()
+{
+    setWindowTitle(m_entry.title());
+    if (QAbstractButton *button = m_grades->button(m_session.EditGrade))
+        button->setChecked(true);
+    rebuildTabs();
+    applyTabBehaviour();
+    m_grid->horizontalHeader()->viewport()->update();
+    m_grid->viewport()->update();
+}
+
+void ScoreEntryWindow::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    showSheet();
+}
+
+void ScoreEntryWindow::showSheet()
+{
+    rebuildTabs();
+    applyTabBehaviour();
+    m_grid->setFocus();
+    m_grid->viewport()->update();
+}
+
+void ScoreEntryWindow::rebuildTabs()
+{
+    m_rebuildingTabs = true;
+    while (m_tabs->count() > 0)
+        m_tabs->removeTab(0);
+    for (int t = 1; t <= sheet::Tests; ++t)
+        m_tabs->addTab(cp932::toDisplay(m_session.TestName[static_cast<size_t>(t)]));
+    m_tabs->setCurrentIndex(m_entry.currentTest() - 1);
+    m_rebuildingTabs = false;
+}
+
+void ScoreEntryWindow::applyTabBehaviour()
+{
+    m_grid->setTabKeyNavigation(m_entry.tabMovesBetweenCells());
+}
+
+void ScoreEntryWindow::switchToTest(int index)
+{
+    if (m_rebuildingTabs || index < 0)
+        return;
+    if (!m_entry.changeTest(index + 1)) {
+        m_rebuildingTabs = true;
+        m_tabs->setCurrentIndex(m_entry.currentTest() - 1);
+        m_rebuildingTabs = false;
+        return;
+    }
+    applyTabBehaviour();
+    m_grid->horizontalHeader()->viewport()->update();
+    m_grid->viewport()->update();
+}
+
+void ScoreEntryWindow::gradeClick(int grade)
+{
+    m_entry.switchGrade(grade);
+    showGrade();
+}
+
+void ScoreEntryWindow::enterBySubject()
+{
+    m_session.EntryDirection = false;
+    m_vertical->setChecked(true);
+}
+
+void ScoreEntryWindow::enterByStudent()
+{
+    m_session.EntryDirection = true;
+    m_horizontal->setChecked(true);
+}
+
+void ScoreEntryWindow::chooseUntestedSubjects()
+{
+    UntestedSubjectsDialog dialog(m_session, m_prompter, this);
+    dialog.move(frameGeometry().left() + 5, geometry().top() + m_toolBar->height());
+    if (dialog.exec() == QDialog::Accepted)
+        showSheet();
+}
+
+void ScoreEntryWindow::editSheetAttributes()
+{
+    TestLockDialog dialog(m_session, m_prompter, this);
+    dialog.move(frameGeometry().left() + 5, geometry().top() + m_toolBar->height() + 20);
+    dialog.exec();
+    takeTestNames(m_session, dialog.captions());
+    rebuildTabs();
+    applyTabBehaviour();
+    m_grid->horizontalHeader()->viewport()->update();
+    m_grid->viewport()->update();
+}
+
+void ScoreEntryWindow::printReports()
+{
+    // The reports open from here once they exist; the scores are saved first in any case.
+    m_entry.storeAndWrite();
+}
+
+void ScoreEntryWindow::openSchoolYear()
+{
+    m_entry.storeAndWrite();
+    WriteSheetData(m_session, m_prompter);
+    if (!m_chooseSchoolYear || !m_chooseSchoolYear(this))
+        return;
+    m_entry.openGrade(ScoreEntry::OpenMoment::Reopen);
+    showGrade();
+}
+
+void ScoreEntryWindow::setUpPrinter()
+{
+    printing::PrinterSelection &printer = printing::CurrentPrinter();
+    if (!printer.hasPrinter()) {
+        m_prompter.message(QStringLiteral("プリンタがインストールされていません。"));
+        return;
+    }
+    printing::PrinterSetupDialog dialog(printer, this);
+    if (dialog.exec() == QDialog::Accepted)
+        TakePrintSettings(m_session, printer);
+}
+
+void ScoreEntryWindow::importText()
+{
+    textexchange::importFromFile(m_session, m_prompter, m_entry.grid());
+}
+
+void ScoreEntryWindow::exportText()
+{
+    TextExportDialog dialog(m_session, m_prompter, this);
+    dialog.move(frameGeometry().right() + 1, frameGeometry().top());
+    dialog.exec();
+}
+
+void ScoreEntryWindow::showHelp()
+{
+    const QFileInfo program(QCoreApplication::applicationFilePath());
+    const QString help = program.absolutePath() + QLatin1Char('/') + program.completeBaseName() +
+                         QStringLiteral(".hlp");
+    QDesktopServices::openUrl(QUrl::fromLocalFile(help));
+}
+
+void ScoreEntryWindow::reloadScores()
+{
+    m_entry.reload();
+}
+
+void ScoreEntryWindow::findStudent()
+{
+    if (!m_find) {
+        m_find = new QDialog(this);
+        m_find->setObjectName(QStringLiteral("findDialog"));
+        m_find->setWindowTitle(QStringLiteral("検索"));
+        m_findText = new QLineEdit(m_find);
+        auto *next = new QPushButton(QStringLiteral("次を検索(&F)"), m_find);
+        next->setDefault(true);
+        connect(next, &QPushButton::clicked, this, &ScoreEntryWindow::findNext);
+        auto *row = new QHBoxLayout(m_find);
+        row->addWidget(m_findText);
+        row->addWidget(next);
+    }
+    m_find->show();
+    m_find->raise();
+    m_findText->setFocus();
+}
+
+void ScoreEntryWindow::findNext()
+{
+    if (const auto row = m_entry.find(m_findText->text()))
+        m_grid->scrollRowToTop(*row);
+}
+
+void ScoreEntryWindow::done(int result)
+{
+    if (!m_closed) {
+        m_closed = true;
+        m_entry.closeForm();
+        m_session.EntryLeft = frameGeometry().x();
+        m_session.EntryTop = frameGeometry().y();
+        m_session.EntryHeight = height();
+    }
+    QDialog::done(result);
+}
