@@ -15,7 +15,7 @@ bool LocateYearData(Session &session)
 {
     if (session.EditYear == -1)
         return false;
-    if (!QFileInfo::exists(ClassDataPath(session, session.EditYear))) {
+    if (!session.TrialRun && !QFileInfo::exists(ClassDataPath(session, session.EditYear))) {
         const QString programFolder = WithSlash(session.ProgramDir);
         const QString inProgramFolder =
             programFolder + QString::number(session.EditYear) + QStringLiteral("年/class.dat");
@@ -47,44 +47,26 @@ bool RosterNeedsSchoolYear(Session &session)
     return session.EditYear == -1 || !QFileInfo::exists(ScoreFilePath(session));
 }
 
-DataFolderOverride UseDataFolderForThisRun(Session &session, Prompter &prompter,
-                                           const QString &folder)
+void UseDataFolderForThisRun(Session &session, Prompter &prompter, const QString &folder)
 {
-    DataFolderOverride saved;
     if (folder.isEmpty())
-        return saved;
-    saved.active = true;
-    saved.dataDir = session.DataDir;
-    saved.backDir = session.BackDir;
+        return;
+    session.TrialRun = true;
     const QString absolute = WithSlash(QDir::cleanPath(QDir(folder).absolutePath()));
     QDir().mkpath(absolute);
     // Backups of a trial folder stay beside it: a trial run must never rotate the
     // school's own generations.
-    saved.overrideDir = StoredFolder(session, absolute);
-    session.DataDir = saved.overrideDir;
-    session.BackDir = saved.overrideDir;
+    session.DataDir = absolute;
+    session.BackDir = absolute;
     session.DataPath = absolute;
     session.BackPath = absolute;
     EnsureBackupTree(session, prompter);
-    return saved;
 }
 
-bool FinishRun(Session &session, Prompter &prompter, const DataFolderOverride &override,
-               const std::function<void()> &beforeBackup)
+bool FinishRun(Session &session, Prompter &prompter, const std::function<void()> &beforeBackup)
 {
-    // Folders chosen in the environment dialog during a trial run are kept; the
-    // trial folder itself is not written over the settings file's own.
-    const QString runDataDir = session.DataDir;
-    const QString runBackDir = session.BackDir;
-    if (override.active) {
-        if (session.DataDir == override.overrideDir)
-            session.DataDir = override.dataDir;
-        if (session.BackDir == override.overrideDir)
-            session.BackDir = override.backDir;
-    }
-    WriteSettings(session, prompter);
-    session.DataDir = runDataDir;
-    session.BackDir = runBackDir;
+    if (!session.TrialRun)
+        WriteSettings(session, prompter);
     if (!session.ScoreChanged)
         return false;
     if (beforeBackup)
