@@ -28,3 +28,9 @@ QString ScriptedPrompter::chooseFolder(const QString &, const QString &)
 {
     return paths.isEmpty() ? QString() : paths.dequeue();
 }
+
+Prompter::Answer ScriptedPrompter::askSafely(const QString &text, Buttons buttons)
+{
+    safeQuestions.append(text);
+    return ask(text, buttons);
+}
