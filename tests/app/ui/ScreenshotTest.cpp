@@ -53,7 +53,7 @@ TEST(Screenshots, MainFormsOfTheShell)
     snap(classes, QStringLiteral("class-setting"));
     EnsureBackupTree(session, prompter);
     RotateBackups(session, prompter);
-    RestoreDialog list(session);
+    RestoreDialog list(session, prompter);
     snap(list, QStringLiteral("restore-list"));
     printing::PrinterSetupDialog printerSetup(printing::CurrentPrinter());
     snap(printerSetup, QStringLiteral("printer-setup"));
