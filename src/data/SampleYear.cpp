@@ -8,6 +8,7 @@
 #include "platform/Cp932.h"
 
 #include <QRandomGenerator>
+#include <QSet>
 #include <QString>
 
 #include <algorithm>
@@ -165,9 +166,16 @@ void fillGrade(QRandomGenerator &rng, Session &session, int students)
 {
     const int grade = session.EditGrade;
     const int classes = session.ClassCount[static_cast<size_t>(grade)];
+    // The same name twice in a grade only where the roster marks it (see addOddCases).
     std::vector<SampleStudent> pool;
-    for (int i = 0; i < students; ++i)
-        pool.push_back(newStudent(rng));
+    QSet<QString> names;
+    for (int i = 0; i < students; ++i) {
+        SampleStudent student = newStudent(rng);
+        for (int retry = 0; retry < 50 && names.contains(student.name); ++retry)
+            student = newStudent(rng);
+        names.insert(student.name);
+        pool.push_back(student);
+    }
     addOddCases(pool, grade);
 
     session.Students.assign(sheet::MaxSlots + 1, StudentRecord::empty());

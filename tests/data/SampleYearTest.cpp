@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -149,9 +150,16 @@ TEST(SampleYear, HoldsTheOddCasesOfRealRosters)
     int leavers = 0;
     for (int grade = 1; grade <= 3; ++grade) {
         const scorefile::Contents sheet = readGrade(dir, grade);
+        QSet<QString> namesOfGrade;
         for (int slot = 1; slot <= sheet.recordCount; ++slot) {
             const StudentRecord &r = sheet.records[static_cast<size_t>(slot)];
-            names << cp932::toDisplay(r.Name.toByteArray()).trimmed();
+            if (!r.inUse())
+                continue;
+            const QString name = cp932::toDisplay(r.Name.toByteArray()).trimmed();
+            EXPECT_FALSE(namesOfGrade.contains(name))
+                << "twice in one grade: " << name.toStdString();
+            namesOfGrade.insert(name);
+            names << name;
             readings << cp932::toDisplay(r.Kana.toByteArray()).trimmed();
             if (r.Sex >= 10) {
                 ++leavers;
