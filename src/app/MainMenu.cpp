@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 bool LocateYearData(Session &session)
 {
     if (session.EditYear == -1)
@@ -34,7 +36,8 @@ QString MainMenuCaption(const Session &session)
 
 bool MayEnterScores(const Session &session, Prompter &prompter)
 {
-    if (!session.isGuest())
+    // A trial folder is for trying the program out: its sample files are the guest's.
+    if (!session.isGuest() || session.TrialRun)
         return true;
     prompter.message(QStringLiteral("Guestログインでは、成績ファイルの編集・閲覧はできません。\n\n"
                                     "先に、新しい、ログインパスワードを設定してください。"));
@@ -45,6 +48,20 @@ bool RosterNeedsSchoolYear(Session &session)
 {
     BuildScorePath(session);
     return session.EditYear == -1 || !QFileInfo::exists(ScoreFilePath(session));
+}
+
+int NewestYearIn(const QString &dataFolder)
+{
+    int newest = -1;
+    const QDir data(dataFolder);
+    for (const QString &folder : data.entryList({QStringLiteral("*年")}, QDir::Dirs)) {
+        bool isNumber = false;
+        const int year = folder.chopped(1).toInt(&isNumber);
+        if (isNumber && year >= 1 && year <= 9999 &&
+            QFileInfo::exists(data.filePath(folder + QStringLiteral("/class.dat"))))
+            newest = std::max(newest, year);
+    }
+    return newest;
 }
 
 void UseDataFolderForThisRun(Session &session, Prompter &prompter, const QString &folder)
@@ -60,6 +77,12 @@ void UseDataFolderForThisRun(Session &session, Prompter &prompter, const QString
     session.BackDir = absolute;
     session.DataPath = absolute;
     session.BackPath = absolute;
+    // The year of the settings file is rarely in a trial folder; its newest year is
+    // what the teacher came to try.
+    if (!QFileInfo::exists(ClassDataPath(session, session.EditYear))) {
+        if (const int year = NewestYearIn(absolute); year != -1)
+            session.EditYear = year;
+    }
     EnsureBackupTree(session, prompter);
 }
 

@@ -18,15 +18,19 @@ bool LocateYearData(Session &session);
 // "『カルテン』 Ver 1.3 2007年度１年".
 QString MainMenuCaption(const Session &session);
 
-// A guest may not open score files; the teacher is told so.
+// A guest may not open score files (the teacher is told so), except in a trial run.
 bool MayEnterScores(const Session &session, Prompter &prompter);
 
 // Sets GradePath and ScoreFileName of the current grade; true when no year is chosen
 // or its score file is missing, so the roster must first pass the year dialog.
 bool RosterNeedsSchoolYear(Session &session);
 
+// The newest year of a data folder that holds its class.dat, or -1.
+int NewestYearIn(const QString &dataFolder);
+
 // A trial run on the data folder given on the command line: that folder holds the
-// data and the backups of this run, and the settings file is never written.
+// data and the backups of this run, and the settings file is never written. When
+// the folder lacks the settings' year, its newest year is taken.
 void UseDataFolderForThisRun(Session &session, Prompter &prompter, const QString &folder);
 
 // The closing sequence: writes the settings file (not in a trial run) and, when a score file

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QIcon>
 
 #include <cstdio>
 
@@ -24,12 +25,14 @@ int main(int argc, char **argv)
     QApplication::setApplicationVersion(QStringLiteral("1.3"));
     // Without it the file choosers and the Yes/No of every question would be in English.
     installJapaneseQtTexts(app);
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("karuten")));
     // Forms and reports name Windows fonts; map them to installed Japanese fonts.
     printing::installFontSubstitutions();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("成績処理『カルテン』"));
     parser.addHelpOption();
+    parser.addVersionOption();
     const QCommandLineOption dataOption(
         QStringLiteral("data"),
         QStringLiteral("Use DIR as the data folder for this run (the settings keep theirs)."),

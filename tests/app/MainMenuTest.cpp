@@ -49,6 +49,9 @@ TEST(MainMenu, OnlyAGuestIsRefusedScoreEntry)
     EXPECT_TRUE(prompter.shown.isEmpty());
     session.LoginCode = GuestCode;
     EXPECT_FALSE(MayEnterScores(session, prompter));
+    // A trial folder is the guest's to try.
+    session.TrialRun = true;
+    EXPECT_TRUE(MayEnterScores(session, prompter));
     EXPECT_EQ(prompter.shown, QStringList{QStringLiteral(
                                   "Guestログインでは、成績ファイルの編集・閲覧はできません。"
                                   "\n\n先に、新しい、ログインパスワードを設定してください。")});
@@ -97,6 +100,22 @@ TEST(MainMenu, TrialRunKeepsItsDataAndBackupsInItsFolderAndNeverWritesTheSetting
     EXPECT_EQ(dir.read(QStringLiteral("trial/カルテンBackUp/01/2007年/class.dat")),
               QByteArray("trial"));
     EXPECT_TRUE(prompter.shown.isEmpty());
+}
+
+TEST(MainMenu, TrialRunTakesTheFoldersNewestYearWhenItLacksTheSettingsYear)
+{
+    TempDir dir;
+    ScriptedPrompter prompter;
+    dir.write(QStringLiteral("trial/2024年/class.dat"), "old");
+    dir.write(QStringLiteral("trial/2026年/class.dat"), "sample");
+    dir.write(QStringLiteral("trial/2030年/readme.txt"), "not a year with data");
+    Session session = sessionIn(dir);
+    session.EditYear = 2007;
+    UseDataFolderForThisRun(session, prompter, dir.path(QStringLiteral("trial")));
+    EXPECT_EQ(session.EditYear, 2026);
+    session.EditYear = 2024;
+    UseDataFolderForThisRun(session, prompter, dir.path(QStringLiteral("trial")));
+    EXPECT_EQ(session.EditYear, 2024);
 }
 
 TEST(MainMenu, PasswordChangesInATrialRunHoldForTheRunAndAreAnnouncedOnce)
