@@ -33,7 +33,10 @@ void printUsage()
            "  dump  --data DIR --year Y --grade G [--password TEXT]\n"
            "  stats --data DIR --year Y --grade G --test T --password TEXT [--deviation]\n"
            "  print --data DIR --year Y --grade G --test T --password TEXT\n"
-           "        --report grade-list|deviation-list [--classes 1,2,...] --pdf FILE\n";
+           "        --report grade-list|deviation-list [--classes 1,2,...] --pdf FILE\n"
+           "  print --data DIR --year Y --grade G --password TEXT --report roster --pdf FILE\n"
+           "  roster --data DIR --year Y --grade G --password TEXT\n"
+           "         (--export FILE | --import FILE)\n";
 }
 
 } // namespace
@@ -52,10 +55,9 @@ int main(int argc, char **argv)
         return 1;
     }
     const std::map<QString, std::function<int(const QStringList &)>> commands = {
-        {QStringLiteral("init"), runInit},
-        {QStringLiteral("dump"), runDump},
-        {QStringLiteral("stats"), runStats},
-        {QStringLiteral("print"), runPrint},
+        {QStringLiteral("init"), runInit},     {QStringLiteral("dump"), runDump},
+        {QStringLiteral("stats"), runStats},   {QStringLiteral("print"), runPrint},
+        {QStringLiteral("roster"), runRoster},
     };
     const QString name = args.takeFirst();
     const auto command = commands.find(name);
