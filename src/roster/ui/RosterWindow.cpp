@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QButtonGroup>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrintDialog>
@@ -133,6 +134,13 @@ QToolBar *RosterWindow::buildToolBar()
 {
     m_toolBar = new QToolBar(this);
     m_toolBar->setObjectName(QStringLiteral("toolBar"));
+    // The window is only as wide as the table: the buttons must fit in one row.
+    m_toolBar->setStyleSheet(QStringLiteral("QToolButton { padding: 1px 2px; }"));
+    m_toolBar->layout()->setSpacing(0);
+    m_toolBar->layout()->setContentsMargins(1, 1, 1, 1);
+    QFont buttonFont = font();
+    buttonFont.setPixelSize(12);
+    m_toolBar->setFont(buttonFont);
     auto place = [this](QToolButton *b, auto handler) {
         m_toolBar->addWidget(b);
         connect(b, &QToolButton::clicked, this, handler);
@@ -142,9 +150,8 @@ QToolBar *RosterWindow::buildToolBar()
                        &QDialog::close);
     openButton = place(toolButton(u"openButton"_qs, u"開く"_qs, u"名簿読込"_qs, this),
                        &RosterWindow::openSchoolYear);
-    m_toolBar->addSeparator();
     gradeButtons = new QButtonGroup(this);
-    QFont gradeFont = font();
+    QFont gradeFont = buttonFont;
     gradeFont.setPixelSize(16);
     gradeFont.setBold(true);
     static const char16_t *const grades[] = {u"１年", u"２年", u"３年"};
@@ -157,7 +164,6 @@ QToolBar *RosterWindow::buildToolBar()
         m_toolBar->addWidget(b);
     }
     connect(gradeButtons, &QButtonGroup::idClicked, this, &RosterWindow::gradeClick);
-    m_toolBar->addSeparator();
     teacherButton = place(toolButton(u"teacherButton"_qs, u"担任"_qs, u"担任名設定"_qs, this),
                           &RosterWindow::editTeachers);
     numberFillButton =
@@ -166,6 +172,11 @@ QToolBar *RosterWindow::buildToolBar()
     classChangeButton =
         place(toolButton(u"classChangeButton"_qs, u"クラス替え"_qs, u"クラス替え"_qs, this),
               &RosterWindow::classChange);
+    // Each button just wide enough for its caption.
+    for (QToolButton *b : m_toolBar->findChildren<QToolButton *>()) {
+        if (!b->text().isEmpty())
+            b->setFixedWidth(QFontMetrics(b->font()).horizontalAdvance(b->text()) + 6);
+    }
     return m_toolBar;
 }
 
