@@ -137,8 +137,9 @@ void MainWindow::openRoster()
     }
     RosterWindow form(m_session, m_prompter, this);
     // "開く" of the roster asks for another school year with the year dialog.
-    form.setSchoolYearChooser([this](QWidget *owner) {
+    form.setSchoolYearChooser([this, &form](QWidget *owner) {
         SchoolYearDialog yearDialog(m_session, m_prompter, owner);
+        yearDialog.move(form.yearDialogPosition());
         return yearDialog.exec() == QDialog::Accepted;
     });
     form.exec();

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 
 RosterTableModel::RosterTableModel(GridModel &grid, QObject *parent)
     : GridTableModel(grid, parent), m_table(grid)
@@ -56,6 +57,30 @@ Qt::ItemFlags RosterTableModel::flags(const QModelIndex &index) const
     return f;
 }
 
+namespace {
+
+// A selected 番号 cell of an odd class block turns olive, so the block colour still
+// shows under the selection.
+class RosterCellDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (index.column() == roster::NumberColumn && (option->state & QStyle::State_Selected) &&
+            index.data(Qt::BackgroundRole).isValid()) {
+            option->palette.setColor(QPalette::Highlight, QColor(0x80, 0x80, 0x00));
+            option->palette.setColor(QPalette::HighlightedText,
+                                     option->palette.color(QPalette::Window));
+        }
+    }
+};
+
+} // namespace
+
 RosterGridView::RosterGridView(GridModel &grid, QWidget *parent) : QTableView(parent), m_grid(grid)
 {
     setObjectName(QStringLiteral("rosterGrid"));
@@ -81,6 +106,16 @@ RosterGridView::RosterGridView(GridModel &grid, QWidget *parent) : QTableView(pa
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setContextMenuPolicy(Qt::DefaultContextMenu);
+    setItemDelegate(new RosterCellDelegate(this));
+    // The title row opens the pop-up only over the columns of the selection.
+    horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(horizontalHeader(), &QHeaderView::customContextMenuRequested, this,
+            [this](const QPoint &at) {
+                const int column = horizontalHeader()->logicalIndexAt(at);
+                const GridRect selection = m_grid.selection();
+                if (m_popup && column >= selection.left && column <= selection.right)
+                    m_popup->popup(horizontalHeader()->mapToGlobal(at));
+            });
     applyColumnWidths();
 }
 

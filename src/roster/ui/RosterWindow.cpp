@@ -119,10 +119,11 @@ void RosterWindow::buildMenus(QMenu *popup)
                        [&table] { cutSelection(table); });
     QAction *paste = add(edit, QStringLiteral("貼り付け(&P)"), QKeySequence(Qt::CTRL | Qt::Key_V),
                          [&table] { ::paste(table); });
-    QAction *erase = add(edit, QStringLiteral("消去(&D)"), none, [this, &table] {
-        m_grid->setKeepEditing(false);
-        clearSelection(table);
-    });
+    QAction *erase =
+        add(edit, QStringLiteral("消去(&D)"), QKeySequence(Qt::Key_Delete), [this, &table] {
+            m_grid->setKeepEditing(false);
+            clearSelection(table);
+        });
     for (auto [action, text] :
          {std::pair{copy, u"コピー"}, {cut, u"切り取り"}, {paste, u"貼り付け"}, {erase, u"消去"}}) {
         QAction *item = popup->addAction(QString::fromUtf16(text));
@@ -204,6 +205,11 @@ void RosterWindow::showGrade()
     updateCommands();
 }
 
+QPoint RosterWindow::yearDialogPosition() const
+{
+    return {geometry().left() + 5, geometry().top() + m_toolBar->geometry().bottom() + 5};
+}
+
 void RosterWindow::updateCommands()
 {
     const roster::RosterCommands commands = m_editor.commands();
@@ -254,7 +260,12 @@ void RosterWindow::editTeachers()
     TeacherNamesDialog dialog(m_session, m_prompter, this);
     if (m_session.TeacherHeight == -1)
         dialog.move(geometry().left() + 10, geometry().top() + m_toolBar->geometry().bottom() + 10);
+    else
+        dialog.move(m_session.TeacherLeft, m_session.TeacherTop);
     dialog.exec();
+    m_session.TeacherLeft = dialog.frameGeometry().x();
+    m_session.TeacherTop = dialog.frameGeometry().y();
+    m_session.TeacherHeight = dialog.height();
 }
 
 void RosterWindow::initialiseRoster()

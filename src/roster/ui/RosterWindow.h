@@ -35,6 +35,9 @@ public:
     // クラス替え, which comes from its own unit.
     void setClassChangeHandler(std::function<void(RosterWindow &)> handler);
     void done(int result) override;
+    // Where the school-year dialog of "開く" opens: just inside the editor, below its
+    // tool bar.
+    QPoint yearDialogPosition() const;
 
     QToolButton *exitButton;
     QToolButton *openButton;

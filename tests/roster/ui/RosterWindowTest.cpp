@@ -2,6 +2,9 @@
 // under the offscreen platform, questions answered by the scripted prompter.
 #include "roster/ui/RosterWindow.h"
 
+#include "app/ui/MainWindow.h"
+#include "data/SchoolYear.h"
+
 #include "data/YearFiles.h"
 #include "roster/RosterFields.h"
 #include "roster/RosterTable.h"
@@ -275,4 +278,31 @@ TEST(RosterScreenshots, EditorPaletteAndDialogs)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&teachers));
     QTest::qWait(200);
     teachers.grab().save(folder.filePath(u"teacher-names.png"_qs));
+}
+
+TEST(RosterWindow, TheMainMenuOpensItAndGetsItBackOnClose)
+{
+    TempDir dir;
+    Session session;
+    session.ProgramDir = session.DataPath = session.BackPath = dir.slashed();
+    session.LoginCode = 4321;
+    ScriptedPrompter prompter;
+    ASSERT_TRUE(CreateYear(session, prompter, 2007, ClassSetting{}));
+    MainWindow menu(session, prompter);
+    menu.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    QString title;
+    int rows = 0;
+    whenModal<RosterWindow>([&](RosterWindow *form) {
+        title = form->windowTitle();
+        rows = form->grid()->model()->rowCount();
+        form->close();
+    });
+    QTest::mouseClick(menu.rosterButton, Qt::LeftButton);
+    EXPECT_EQ(title, u"生徒名簿　管理 【2007年度】"_qs);
+    EXPECT_EQ(rows, session.slotCount());
+    EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.transcript().toStdString();
+    EXPECT_TRUE(menu.isVisible());
+    EXPECT_TRUE(dir.exists(u"2007)1_名簿.dat"_qs));
+    menu.hide();
 }
