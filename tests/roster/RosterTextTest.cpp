@@ -211,6 +211,22 @@ TEST(RosterImport, ColumnAlignedTakesTheLongestMarkedLineAsModel)
     EXPECT_EQ(lines[2][3], cp932::bytesOf("もりたさん"));
 }
 
+TEST(RosterImport, MissingAndOversizedFilesLeaveTheRosterAlone)
+{
+    Grade g(1, 2);
+    g.student(1).Name = ShortString<20>::padded("kept");
+    EXPECT_FALSE(ImportRosterText(g.session, g.prompter, g.dir.path(QStringLiteral("none.txt"))));
+    g.dir.write(QStringLiteral("big.txt"), QByteArray(5 * 1024 * 1024, ','));
+    EXPECT_FALSE(ImportRosterText(g.session, g.prompter, g.dir.path(QStringLiteral("big.txt"))));
+    EXPECT_EQ(g.prompter.messages,
+              (QStringList{RosterUnreadableMessage(), BadRosterTextMessage()}));
+    EXPECT_EQ(g.student(1).Name, ShortString<20>::padded("kept"));
+    // A line of many commas is one slot: the reading takes the rest, cut to its field.
+    storeRosterLines(g.session, parsed("101,," + QByteArray(300, ',') + "\r\n"));
+    EXPECT_EQ(g.student(1).Kana.stored(), QByteArray(40, ','));
+    EXPECT_EQ(g.student(1).ClassNo[1], 101);
+}
+
 TEST(RosterImport, RefusesFilesItCannotSplit)
 {
     for (const QByteArray &text : {QByteArray(), QByteArray("101\r\n"), QByteArray("101 *\r\n")}) {

@@ -6,6 +6,8 @@
 #include "data/SchoolYear.h"
 
 #include "data/YearFiles.h"
+#include "printing/ui/PrinterSelection.h"
+#include "printing/ui/PrinterTarget.h"
 #include "roster/RosterFields.h"
 #include "roster/RosterTable.h"
 #include "roster/ui/NumberFillDialog.h"
@@ -20,6 +22,7 @@
 #include <QDir>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QPrintDialog>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTableWidget>
@@ -305,4 +308,31 @@ TEST(RosterWindow, TheMainMenuOpensItAndGetsItBackOnClose)
     EXPECT_TRUE(menu.isVisible());
     EXPECT_TRUE(dir.exists(u"2007)1_名簿.dat"_qs));
     menu.hide();
+}
+
+TEST(RosterWindow, PrintOffersOnePagePerClassAllSelected)
+{
+    Form f;
+    f.open();
+    if (!printing::CurrentPrinter().hasPrinter()) {
+        // Without a printer the same question as every print, then a PDF file.
+        f.prompter.answers.enqueue(Prompter::Answer::Yes);
+        f.prompter.paths.enqueue(f.dir.path(u"roster.pdf"_qs));
+        f.form->printRoster();
+        EXPECT_EQ(f.prompter.questions, QStringList{printing::NoPrinterQuestion()});
+        EXPECT_TRUE(f.dir.read(u"roster.pdf"_qs).startsWith("%PDF"));
+        return;
+    }
+    int first = 0, last = 0;
+    bool all = false;
+    whenModal<QPrintDialog>([&](QPrintDialog *dialog) {
+        first = dialog->minPage();
+        last = dialog->maxPage();
+        all = dialog->printRange() == QAbstractPrintDialog::AllPages;
+        dialog->reject();
+    });
+    f.form->printRoster();
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(last, 2);
+    EXPECT_TRUE(all);
 }
