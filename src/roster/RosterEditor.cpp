@@ -19,6 +19,12 @@ bool RosterEditor::load()
     const bool opened = OpenScoreFile(m_session, m_prompter, u"meibo");
     if (m_session.Students.size() < size_t(sheet::MaxSlots + 1))
         m_session.Students.resize(sheet::MaxSlots + 1, StudentRecord::empty());
+    if (!opened) {
+        // What is in memory belongs to the grade shown before: it must not show as
+        // this grade's roster. Blank and unchanged, it is never written anywhere.
+        std::fill(m_session.Students.begin(), m_session.Students.end(), StudentRecord::empty());
+        m_session.StudentsLoaded = m_session.Students;
+    }
     fillTable();
     return opened;
 }

@@ -23,7 +23,7 @@ public:
 
     // BuildScorePath, the score file read for roster work (offering to create a
     // missing one), and the table filled. False when the file could not be read; the
-    // table then shows the sheet as it is in memory.
+    // table then shows blank slots and nothing is saved unless the teacher types.
     bool load();
     void fillTable();
     void storeTable();

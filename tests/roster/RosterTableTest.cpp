@@ -9,6 +9,7 @@
 #include "data/YearFiles.h"
 #include "scores/ScoreEntryFixture.h"
 
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using entryfixture::Grade;
@@ -278,4 +279,22 @@ TEST(TeacherNames, TypedNamesGoToClassDat)
     reread.DataPath = g.session.DataPath;
     ASSERT_TRUE(ReadClassData(reread, 2007));
     EXPECT_EQ(teacherNames(reread, 2), (QStringList{u"髙田"_qs, QString(), u"佐藤①"_qs}));
+}
+
+TEST(RosterEditor, AGradeWithoutAFileNeverShowsTheGradeBefore)
+{
+    Grade g(1, 2);
+    g.addStudent(1, 0, "山田");
+    g.writeFile(-1);
+    RosterEditor editor(g.session, g.prompter);
+    ASSERT_TRUE(editor.load());
+    EXPECT_EQ(editor.table().cell(NameColumn, 1), u"山田"_qs);
+    g.prompter.defaultAnswer = Prompter::Answer::Abort; // do not create grade 2's file
+    EXPECT_FALSE(editor.switchGrade(2));
+    EXPECT_EQ(editor.table().cell(NameColumn, 1), QString());
+    EXPECT_TRUE(editor.saveWithRosterText()) << g.prompter.transcript().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(ScoreFilePath(g.session)));
+    g.session.EditGrade = 1;
+    BuildScorePath(g.session);
+    EXPECT_EQ(g.recordOnDisk(1).Name, ShortString<20>::padded(cp932::bytesOf("山田")));
 }

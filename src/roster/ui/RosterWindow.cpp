@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QButtonGroup>
+#include <QEvent>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
@@ -352,6 +353,19 @@ void RosterWindow::applyPalette(int action)
     m_grid->pullSelection();
     activateWindow();
     m_grid->setFocus();
+}
+
+void RosterWindow::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    // Maximised, the editor keeps its width and only reaches from the screen's top to
+    // its bottom where it stands.
+    if (event->type() == QEvent::WindowStateChange && isMaximized()) {
+        if (const QScreen *shown = screen()) {
+            const QRect area = shown->availableGeometry();
+            setGeometry(geometry().left(), area.top(), width(), area.height());
+        }
+    }
 }
 
 void RosterWindow::moveEvent(QMoveEvent *event)

@@ -58,6 +58,7 @@ public:
 
 protected:
     void moveEvent(QMoveEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void buildMenus(QMenu *popup);

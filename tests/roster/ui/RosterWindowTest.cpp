@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTest>
@@ -276,6 +277,8 @@ TEST(RosterScreenshots, EditorPaletteAndDialogs)
     QTest::qWait(200);
     f.form->grab().save(folder.filePath(u"roster-editor.png"_qs));
     f.form->palette()->grab().save(folder.filePath(u"sex-palette.png"_qs));
+    // The whole screen shows the palette standing beside the editor.
+    f.form->screen()->grabWindow(0).save(folder.filePath(u"roster-with-palette.png"_qs));
     TeacherNamesDialog teachers(f.session, f.prompter);
     teachers.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&teachers));
