@@ -24,7 +24,9 @@
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTest>
@@ -338,4 +340,39 @@ TEST(RosterWindow, PrintOffersOnePagePerClassAllSelected)
     EXPECT_EQ(first, 1);
     EXPECT_EQ(last, 2);
     EXPECT_TRUE(all);
+}
+
+TEST(NumberFillDialog, ContinuousModeAndBackFollowTheRules)
+{
+    NumberFillDialog dialog(40, 3);
+    EXPECT_EQ(dialog.end1Box->value(), 20);
+    EXPECT_EQ(dialog.start2Box->value(), 31);
+    EXPECT_EQ(dialog.end2Box->value(), 50);
+    EXPECT_EQ(dialog.lastClassBox->value(), 3);
+    EXPECT_EQ(dialog.lastClassBox->maximum(), 3);
+
+    dialog.continuousButton->click();
+    EXPECT_FALSE(dialog.start2Box->isEnabled());
+    EXPECT_FALSE(dialog.range2Girl->isEnabled());
+    EXPECT_EQ(dialog.end1Box->value(), 40);
+    EXPECT_TRUE(dialog.range1None->isChecked());
+    dialog.start1Box->setValue(5);
+    EXPECT_EQ(dialog.end1Box->value(), 44);
+
+    dialog.separateButton->click();
+    EXPECT_TRUE(dialog.start2Box->isEnabled());
+    EXPECT_EQ((std::array{dialog.start1Box->value(), dialog.end1Box->value(),
+                          dialog.start2Box->value(), dialog.end2Box->value()}),
+              (std::array{1, 20, 31, 50}));
+    dialog.end1Box->setValue(15);
+    EXPECT_EQ(dialog.end2Box->value(), 55);
+    dialog.firstClassBox->setValue(2);
+    dialog.lastClassBox->setValue(1);
+    EXPECT_EQ(dialog.lastClassBox->value(), 2);
+    dialog.range1Girl->click();
+    dialog.okButton->click();
+    const NumberFillSettings s = dialog.settings();
+    EXPECT_EQ(s.sex1, u"女"_qs);
+    EXPECT_EQ(s.end2, 55);
+    EXPECT_EQ(s.firstClass, 2);
 }
