@@ -376,3 +376,38 @@ TEST(NumberFillDialog, ContinuousModeAndBackFollowTheRules)
     EXPECT_EQ(s.end2, 55);
     EXPECT_EQ(s.firstClass, 2);
 }
+
+TEST(RosterWindow, OpeningAnotherYearSavesFirstAndShowsTheNewYear)
+{
+    Form f;
+    f.open();
+    f.table().setCell(NumberColumn, 1, u"101"_qs);
+    f.table().setCell(NameColumn, 1, u"山田"_qs);
+    f.table().setCell(SexColumn, 1, u"男"_qs);
+    bool chooserRan = false;
+    f.form->setSchoolYearChooser([&](QWidget *) {
+        chooserRan = true;
+        // The year dialog has already found the year's files.
+        EXPECT_EQ(f.recordOnDisk(1).Name, ShortString<20>::padded(cp932::bytesOf("山田")));
+        EXPECT_TRUE(f.dir.read(u"2007)1_名簿.dat"_qs).startsWith(cp932::bytesOf("101,,山田,")));
+        f.session.EditYear = 2008;
+        BuildScorePath(f.session);
+        std::vector<StudentRecord> sheet = f.session.Students;
+        f.session.Students.assign(sheet.size(), StudentRecord::empty());
+        f.writeFile(-1); // an empty grade in the new year
+        f.session.Students = sheet;
+        return true;
+    });
+    f.form->openButton->click();
+    EXPECT_TRUE(chooserRan);
+    EXPECT_EQ(f.form->windowTitle(), u"生徒名簿　管理 【2008年度】"_qs);
+    EXPECT_EQ(f.cell(NameColumn, 1), QString());
+
+    // Double-click opens the editor; F2 closes it again.
+    f.select(KanaColumn, 2);
+    const QRect cellRect = f.view()->visualRect(f.view()->model()->index(1, KanaColumn));
+    QTest::mouseDClick(f.view()->viewport(), Qt::LeftButton, {}, cellRect.center());
+    EXPECT_TRUE(f.view()->isEditingCell());
+    f.press(Qt::Key_F2);
+    EXPECT_FALSE(f.view()->isEditingCell());
+}
