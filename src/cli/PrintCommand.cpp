@@ -1,4 +1,4 @@
-// karuten-cli print: one class report of a grade written as a PDF file, with the
+// karuten-cli print: one report of a grade written as a PDF file, with the
 // statistics run as the report dialog runs them.
 #include "calc/Statistics.h"
 #include "cli/Commands.h"
@@ -9,12 +9,16 @@
 #include "platform/ScriptedPrompter.h"
 #include "printing/PdfTarget.h"
 #include "reports/ClassLists.h"
+#include "reports/Distribution.h"
+#include "reports/LevelList.h"
+#include "reports/RankTable.h"
 #include "reports/ReportSettings.h"
 
 #include <QDate>
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -37,12 +41,17 @@ bool parseClasses(const QString &text, int classCount, std::vector<int> &classes
     return true;
 }
 
-// The classes chosen in print.dat, or every class when none is chosen there.
-std::vector<int> savedClasses(const Session &session, ScriptedPrompter &prompter)
+ReportSettings savedSettings(const Session &session, ScriptedPrompter &prompter)
 {
     ReportSettings settings;
     LoadReportSettings(session, prompter, QDate::currentDate(), settings);
-    std::vector<int> classes = ChosenClasses(session, settings.classChosen);
+    return settings;
+}
+
+// The classes chosen in print.dat, or every class when none is chosen there.
+std::vector<int> savedClasses(const Session &session, ScriptedPrompter &prompter)
+{
+    std::vector<int> classes = ChosenClasses(session, savedSettings(session, prompter).classChosen);
     if (classes.empty()) {
         ClassChoice all;
         all.fill(true);
@@ -64,9 +73,20 @@ int runPrint(const QStringList &args)
     if (!options.ok())
         return options.fail();
     const bool deviationList = report == QLatin1String("deviation-list");
-    if (!deviationList && report != QLatin1String("grade-list"))
-        return Options::fail(
-            QStringLiteral("--report must be grade-list, deviation-list or roster"));
+    const QStringList reports = {QStringLiteral("grade-list"), QStringLiteral("deviation-list"),
+                                 QStringLiteral("level-list"), QStringLiteral("rank-table"),
+                                 QStringLiteral("distribution")};
+    if (!reports.contains(report))
+        return Options::fail(QStringLiteral("--report must be one of ") +
+                             reports.join(QLatin1Char(' ')) + QStringLiteral(" roster"));
+    std::optional<int> basis;
+    if (options.has(QStringLiteral("basis"))) {
+        basis = options.integer(QStringLiteral("basis"), 3, 9);
+        if (basis && *basis != 3 && *basis != 5 && *basis != 9)
+            return Options::fail(QStringLiteral("--basis must be 3, 5 or 9"));
+        if (!options.ok())
+            return options.fail();
+    }
 
     Session session;
     ScriptedPrompter prompter;
@@ -94,8 +114,18 @@ int runPrint(const QStringList &args)
     // The class reports print on A4, portrait, as the report dialog sets the paper.
     printing::PdfTarget target(pdfPath);
     target.setPageSetup(printing::PageSetup{QPageSize::A4, QPageLayout::Portrait});
-    const bool printed = deviationList ? PrintDeviationList(session, prompter, target, classes)
-                                       : PrintGradeList(session, prompter, target, classes);
+    bool printed = false;
+    if (report == QLatin1String("rank-table"))
+        printed = PrintRankTable(session, prompter, target,
+                                 basis ? *basis : savedSettings(session, prompter).rankBasis);
+    else if (report == QLatin1String("distribution"))
+        printed = PrintDistribution(session, *stats, prompter, target);
+    else if (report == QLatin1String("level-list"))
+        printed = PrintLevelList(session, prompter, target, classes);
+    else if (deviationList)
+        printed = PrintDeviationList(session, prompter, target, classes);
+    else
+        printed = PrintGradeList(session, prompter, target, classes);
     if (!printed)
         return Options::fail(LastMessage(prompter, QStringLiteral("cannot write %1").arg(pdfPath)));
     return 0;

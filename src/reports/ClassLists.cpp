@@ -33,9 +33,9 @@ int currentTest(const Session &session)
     return std::clamp(session.TestNo, 1, sheet::Tests);
 }
 
-// Number and name; returns false when the slot is left out of the statistics and
-// nothing else of it may be printed.
-bool drawNumberAndName(DrawingSurface &surface, const PageUnits &units, const Session &session,
+} // namespace
+
+bool DrawNumberAndName(DrawingSurface &surface, const PageUnits &units, const Session &session,
                        int slot, int row)
 {
     const StudentRecord &student = *studentAt(session, slot);
@@ -52,62 +52,14 @@ bool drawNumberAndName(DrawingSurface &surface, const PageUnits &units, const Se
     return true;
 }
 
+namespace {
+
 void drawSubjectValues(DrawingSurface &surface, const PageUnits &units, int row,
                        const std::array<std::int16_t, sheet::Subjects + 1> &values)
 {
     const int y = units.rowTop(row);
     for (int s = 1; s <= sheet::Subjects; ++s)
         surface.drawText({units.column(listcolumn::FirstSubject + s - 1), y}, ScoreCell(values[s]));
-}
-
-void drawTitle(DrawingSurface &surface, const PageUnits &units, const Session &session, int classNo,
-               const QString &caption)
-{
-    surface.setFont(headingFont());
-    surface.drawText({units.column(0), units.rowTop(0)},
-                     ReportTitleLine(session, classNo, caption));
-    DrawRule(surface, units, 0, listcolumn::Last, 4);
-}
-
-void drawSubjectHeadings(DrawingSurface &surface, const PageUnits &units)
-{
-    static const char16_t *const captions[] = {u"国語", u"社会", u"数学", u"理科", u"英語",
-                                               u"音楽", u"美術", u"保体", u"技家"};
-    const int y = units.rowTop(HeadingRow);
-    for (int s = 0; s < sheet::Subjects; ++s)
-        surface.drawText({units.column(listcolumn::FirstSubject + s), y},
-                         QString::fromUtf16(captions[s]));
-}
-
-void drawTotalHeadings(DrawingSurface &surface, const PageUnits &units)
-{
-    static const char16_t *const totals[] = {u"三教科", u"五教科", u"全教科"};
-    for (int k = 0; k < sheet::Totals; ++k) {
-        const int column = listcolumn::FirstTotal + 2 * k;
-        surface.drawText({units.x(ListColumns[column] + 4), units.rowTop(2)},
-                         QString::fromUtf16(totals[k]));
-        surface.drawText({units.column(column), units.rowTop(HeadingRow)}, QStringLiteral("合計"));
-        surface.drawText({units.column(column + 1), units.rowTop(HeadingRow)},
-                         QStringLiteral("順位"));
-    }
-}
-
-using RowDrawer = void (*)(DrawingSurface &, const PageUnits &, const Session &, int, int);
-
-// The students of one class at row 3 + their place in the class, with a rule under
-// every fifth place whether or not that place holds a student.
-void drawClassBody(DrawingSurface &surface, const PageUnits &units, const Session &session,
-                   int classNo, int lastColumn, RowDrawer drawRow)
-{
-    surface.setFont(bodyFont(10));
-    for (int k = 1; k <= session.ClassMax; ++k) {
-        const int slot = (classNo - 1) * session.ClassMax + k;
-        const StudentRecord *student = studentAt(session, slot);
-        if (student && student->inUse())
-            drawRow(surface, units, session, slot, HeadingRow + k);
-        if (k % 5 == 0)
-            DrawRule(surface, units, HeadingRow + k, lastColumn, 2);
-    }
 }
 
 // What sets the two lists apart; their pages are laid out alike otherwise.
@@ -129,18 +81,69 @@ bool printClassList(const Session &session, Prompter &prompter, printing::PrintT
     job.status = list.status;
     job.drawPage = [&session, &list](DrawingSurface &surface, int classNo) {
         const PageUnits units = classListUnits(surface);
-        drawTitle(surface, units, session, classNo, list.caption);
-        surface.setFont(headingFont());
-        if (list.withTotals)
-            drawTotalHeadings(surface, units);
-        drawSubjectHeadings(surface, units);
+        DrawListTitle(surface, units, session, classNo, list.caption);
+        if (list.withTotals) {
+            DrawGradeListHeadings(surface, units, HeadingRow - 1);
+        } else {
+            surface.setFont(headingFont());
+            DrawSubjectHeadings(surface, units, HeadingRow);
+        }
         DrawRule(surface, units, HeadingRow, list.lastColumn, 3);
-        drawClassBody(surface, units, session, classNo, list.lastColumn, list.drawRow);
+        DrawClassBody(surface, units, session, classNo, list.lastColumn, list.drawRow);
     };
     return PrintClassPages(target, prompter, job, classes);
 }
 
 } // namespace
+
+void DrawListTitle(DrawingSurface &surface, const PageUnits &units, const Session &session,
+                   int classNo, const QString &caption)
+{
+    surface.setFont(headingFont());
+    surface.drawText({units.column(0), units.rowTop(0)},
+                     ReportTitleLine(session, classNo, caption));
+    DrawRule(surface, units, 0, listcolumn::Last, 4);
+}
+
+void DrawSubjectHeadings(DrawingSurface &surface, const PageUnits &units, int row)
+{
+    static const char16_t *const captions[] = {u"国語", u"社会", u"数学", u"理科", u"英語",
+                                               u"音楽", u"美術", u"保体", u"技家"};
+    const int y = units.rowTop(row);
+    for (int s = 0; s < sheet::Subjects; ++s)
+        surface.drawText({units.column(listcolumn::FirstSubject + s), y},
+                         QString::fromUtf16(captions[s]));
+}
+
+void DrawGradeListHeadings(DrawingSurface &surface, const PageUnits &units, int firstRow)
+{
+    static const char16_t *const totals[] = {u"三教科", u"五教科", u"全教科"};
+    surface.setFont(headingFont());
+    const int captionRow = firstRow + 1;
+    for (int k = 0; k < sheet::Totals; ++k) {
+        const int column = listcolumn::FirstTotal + 2 * k;
+        surface.drawText({units.x(ListColumns[column] + 4), units.rowTop(firstRow)},
+                         QString::fromUtf16(totals[k]));
+        surface.drawText({units.column(column), units.rowTop(captionRow)}, QStringLiteral("合計"));
+        surface.drawText({units.column(column + 1), units.rowTop(captionRow)},
+                         QStringLiteral("順位"));
+    }
+    DrawSubjectHeadings(surface, units, captionRow);
+}
+
+void DrawClassBody(DrawingSurface &surface, const PageUnits &units, const Session &session,
+                   int classNo, int lastColumn, RowDrawer drawRow)
+{
+    surface.setFont(bodyFont(10));
+    for (int k = 1; k <= session.ClassMax; ++k) {
+        const int slot = (classNo - 1) * session.ClassMax + k;
+        const StudentRecord *student = studentAt(session, slot);
+        if (student && student->inUse())
+            drawRow(surface, units, session, slot, HeadingRow + k);
+        if (k % 5 == 0)
+            DrawRule(surface, units, HeadingRow + k, lastColumn, 2);
+    }
+}
 
 QString ScoreCell(int value)
 {
@@ -166,7 +169,7 @@ QString RankCell(int rank)
 void DrawGradeListRow(DrawingSurface &surface, const PageUnits &units, const Session &session,
                       int slot, int row)
 {
-    if (!studentAt(session, slot) || !drawNumberAndName(surface, units, session, slot, row))
+    if (!studentAt(session, slot) || !DrawNumberAndName(surface, units, session, slot, row))
         return;
     const StudentRecord &student = *studentAt(session, slot);
     drawSubjectValues(surface, units, row, student.Score[currentTest(session)]);
@@ -182,7 +185,7 @@ void DrawGradeListRow(DrawingSurface &surface, const PageUnits &units, const Ses
 void DrawDeviationRow(DrawingSurface &surface, const PageUnits &units, const Session &session,
                       int slot, int row)
 {
-    if (!studentAt(session, slot) || !drawNumberAndName(surface, units, session, slot, row))
+    if (!studentAt(session, slot) || !DrawNumberAndName(surface, units, session, slot, row))
         return;
     drawSubjectValues(surface, units, row, studentAt(session, slot)->deviation);
 }

@@ -15,24 +15,16 @@ std::vector<int> ChosenClasses(const Session &session, const ClassChoice &chosen
     return classes;
 }
 
-bool PrintClassPages(printing::PrintTarget &target, Prompter &prompter, const ClassReportJob &job,
-                     const std::vector<int> &classes)
+bool PrintDocument(printing::PrintTarget &target, Prompter &prompter, const QString &title,
+                   const QString &status, const std::function<void()> &draw)
 {
-    if (classes.empty())
-        return true;
-    prompter.status(job.status);
-    if (!target.beginDocument(job.title)) {
+    prompter.status(status);
+    if (!target.beginDocument(title)) {
         prompter.status(QString());
         prompter.message(QStringLiteral("印刷を開始できませんでした。\n") + target.errorString());
         return false;
     }
-    bool first = true;
-    for (int classNo : classes) {
-        if (!first)
-            target.newPage();
-        first = false;
-        job.drawPage(target.surface(), classNo);
-    }
+    draw();
     const bool ended = target.endDocument();
     prompter.status(QString());
     if (!ended) {
@@ -40,4 +32,20 @@ bool PrintClassPages(printing::PrintTarget &target, Prompter &prompter, const Cl
         return false;
     }
     return true;
+}
+
+bool PrintClassPages(printing::PrintTarget &target, Prompter &prompter, const ClassReportJob &job,
+                     const std::vector<int> &classes)
+{
+    if (classes.empty())
+        return true;
+    return PrintDocument(target, prompter, job.title, job.status, [&] {
+        bool first = true;
+        for (int classNo : classes) {
+            if (!first)
+                target.newPage();
+            first = false;
+            job.drawPage(target.surface(), classNo);
+        }
+    });
 }

@@ -28,6 +28,11 @@ struct ClassReportJob
     std::function<void(printing::DrawingSurface &, int classNo)> drawPage;
 };
 
+// One print document titled `title`, drawn by `draw`, with `status` shown while it
+// prints. Returns false, after telling the teacher, when it cannot be printed.
+bool PrintDocument(printing::PrintTarget &target, Prompter &prompter, const QString &title,
+                   const QString &status, const std::function<void()> &draw);
+
 // Prints `job` for `classes`: a new page between consecutive classes and none after
 // the last. With no class chosen no document is started, so no blank sheet comes
 // out. Returns false, after telling the teacher, when the document cannot be printed.
