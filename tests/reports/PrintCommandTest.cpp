@@ -95,6 +95,40 @@ TEST_F(PrintCommandTest, ClassesFromTheOptionOrFromPrintDat)
     EXPECT_EQ(pageCount(pdf), 1);
 }
 
+TEST_F(PrintCommandTest, RankTableLevelListAndDistribution)
+{
+    struct Case
+    {
+        QString report;
+        QStringList extra;
+        int pages;
+        QString text;
+    };
+    const Case cases[] = {
+        // No print.dat: the rank basis is five subjects, every class is chosen.
+        {QStringLiteral("rank-table"), {}, 1, QStringLiteral("五教科順位表")},
+        {QStringLiteral("rank-table"),
+         {QStringLiteral("--basis"), QStringLiteral("3")},
+         1,
+         QStringLiteral("三教科順位表")},
+        {QStringLiteral("level-list"), {}, 3, QStringLiteral("相対階級値一覧表")},
+        {QStringLiteral("level-list"),
+         {QStringLiteral("--classes"), QStringLiteral("2")},
+         1,
+         QStringLiteral("相対階級値一覧表")},
+        {QStringLiteral("distribution"), {}, 2, QStringLiteral("度数分布グラフ")},
+    };
+    for (const Case &c : cases) {
+        const QString pdf = dir.path(c.report + QStringLiteral(".pdf"));
+        const CliRun run = RunCli(args(c.report, pdf) + c.extra);
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_EQ(run.err, QString());
+        EXPECT_EQ(pageCount(pdf), c.pages) << c.report.toStdString();
+        const QString text = ToolOutput(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        EXPECT_TRUE(text.contains(c.text)) << c.report.toStdString();
+    }
+}
+
 TEST_F(PrintCommandTest, RefusalsLeaveNoPdf)
 {
     const QString pdf = dir.path(QStringLiteral("refused.pdf"));
@@ -102,10 +136,12 @@ TEST_F(PrintCommandTest, RefusalsLeaveNoPdf)
     wrongPassword[wrongPassword.indexOf(Password)] = QStringLiteral("student");
     QStringList badClass = args(QStringLiteral("grade-list"), pdf);
     badClass << QStringLiteral("--classes") << QStringLiteral("4");
-    QStringList badReport = args(QStringLiteral("rank-table"), pdf);
+    QStringList badReport = args(QStringLiteral("class-photo"), pdf);
+    QStringList badBasis = args(QStringLiteral("rank-table"), pdf);
+    badBasis << QStringLiteral("--basis") << QStringLiteral("4");
     QStringList noScores = args(QStringLiteral("grade-list"), pdf);
     noScores[noScores.indexOf(QStringLiteral("--test")) + 1] = QStringLiteral("2");
-    for (const QStringList &call : {wrongPassword, badClass, badReport, noScores}) {
+    for (const QStringList &call : {wrongPassword, badClass, badReport, badBasis, noScores}) {
         const CliRun run = RunCli(call);
         EXPECT_EQ(run.exitCode, 1) << call.join(QLatin1Char(' ')).toStdString();
         // One line, the tool's own, as scripts expect.
