@@ -58,10 +58,11 @@ QString extremeText(int value, int width)
                                                                   : number(value, width);
 }
 
-// Writing on one page of the report: texts at mm from the left and rows of 4.5 mm.
-struct Sheet
+// Writing on one page of the report: texts at mm from the left on rows of 4.5 mm
+// below a 10 mm margin, rules and the tables' lines.
+struct PageWriter
 {
-    explicit Sheet(DrawingSurface &target)
+    explicit PageWriter(DrawingSurface &target)
         : surface(target), units(target.dpiX(), target.dpiY(), 10.0, 4.5)
     {}
 
@@ -137,77 +138,78 @@ SubjectColumn subjectColumn(const GradeStatistics &stats, int subject, int sex)
 
 // The values of one column from row `first` (the average) down: subjects with band
 // counts four characters wide, totals with five.
-void drawColumnValues(Sheet &sheet, double xMm, int first, const SubjectColumn &column, int width)
+void drawColumnValues(PageWriter &page, double xMm, int first, const SubjectColumn &column,
+                      int width)
 {
     const bool total = width == 5;
-    sheet.text(xMm, first, AverageText(column.average, total ? 3 : 2));
+    page.text(xMm, first, AverageText(column.average, total ? 3 : 2));
     for (int d = MaxBand; d >= 0; --d)
-        sheet.text(xMm, first + 1 + MaxBand - d,
-                   number(column.bands[static_cast<size_t>(d)], width));
-    sheet.text(xMm, first + 12, countText(column.count, width));
-    sheet.text(xMm, first + 13, extremeText(column.highest, width));
-    sheet.text(xMm, first + 14, extremeText(column.lowest, width));
+        page.text(xMm, first + 1 + MaxBand - d,
+                  number(column.bands[static_cast<size_t>(d)], width));
+    page.text(xMm, first + 12, countText(column.count, width));
+    page.text(xMm, first + 13, extremeText(column.highest, width));
+    page.text(xMm, first + 14, extremeText(column.lowest, width));
 }
 
 // The frequency table of the nine subjects with its caption row at `top`: by sex, or
 // for both sexes together.
-void drawSubjectTable(Sheet &sheet, const GradeStatistics &stats, int top, bool bySex)
+void drawSubjectTable(PageWriter &page, const GradeStatistics &stats, int top, bool bySex)
 {
     const int b = top - 2; // the rows below are those of the table by sex
-    sheet.rules(SubjectTableLastColumn, {b + 1, b + 3, b + 18}, 3);
-    sheet.rules(SubjectTableLastColumn, {b + 2, b + 4, b + 15, b + 16}, 2);
-    sheet.columnLines(b + 2, b + 19);
-    sheet.subjectCaptions(b + 2);
+    page.rules(SubjectTableLastColumn, {b + 1, b + 3, b + 18}, 3);
+    page.rules(SubjectTableLastColumn, {b + 2, b + 4, b + 15, b + 16}, 2);
+    page.columnLines(b + 2, b + 19);
+    page.subjectCaptions(b + 2);
     for (int i = 1; i <= sheet::Subjects; ++i) {
         const double x = DistColumns[2 * i - 1];
         if (bySex) {
-            sheet.text(x, b + 3, QStringLiteral("男子"));
-            sheet.text(DistColumns[2 * i], b + 3, QStringLiteral("女子"));
+            page.text(x, b + 3, QStringLiteral("男子"));
+            page.text(DistColumns[2 * i], b + 3, QStringLiteral("女子"));
         } else {
-            sheet.text(x + 3, b + 3, QStringLiteral("全　体"));
+            page.text(x + 3, b + 3, QStringLiteral("全　体"));
         }
     }
-    sheet.text(12.5, b + 4, QStringLiteral(" 平均"));
-    sheet.bandLabels(b + 5, 10, 11);
+    page.text(12.5, b + 4, QStringLiteral(" 平均"));
+    page.bandLabels(b + 5, 10, 11);
 
-    sheet.surface.setFont(bodyFont());
+    page.surface.setFont(bodyFont());
     for (int i = 1; i <= sheet::Subjects; ++i) {
         if (bySex) {
             for (int g = 0; g < 2; ++g)
-                drawColumnValues(sheet, DistColumns[2 * i - 1 + g], b + 4,
+                drawColumnValues(page, DistColumns[2 * i - 1 + g], b + 4,
                                  subjectColumn(stats, i, g), 4);
         } else {
-            drawColumnValues(sheet, DistColumns[2 * i - 1] + 4, b + 4,
+            drawColumnValues(page, DistColumns[2 * i - 1] + 4, b + 4,
                              subjectColumn(stats, i, stats::BothSexes), 4);
         }
     }
 }
 
 // The three- and five-subject totals, rows 42 to 58.
-void drawTotalsTable(Sheet &sheet, const GradeStatistics &stats)
+void drawTotalsTable(PageWriter &page, const GradeStatistics &stats)
 {
-    sheet.rules(TotalTableLastColumn, {41, 43, 58}, 3);
-    sheet.rules(TotalTableLastColumn, {42, 44, 55, 56}, 2);
+    page.rules(TotalTableLastColumn, {41, 43, 58}, 3);
+    page.rules(TotalTableLastColumn, {42, 44, 55, 56}, 2);
     for (double x : {11.0, 34.0, 82.0, 107.0, 155.0})
-        sheet.verticalLine(x, 42, 59, 3);
+        page.verticalLine(x, 42, 59, 3);
     for (double x : {62.0, 135.0})
-        sheet.verticalLine(x, 43, 59, 2);
+        page.verticalLine(x, 43, 59, 2);
 
-    sheet.surface.setFont(headingFont());
-    sheet.text(49, 42, QStringLiteral("三教科"));
-    sheet.text(122, 42, QStringLiteral("五教科"));
+    page.surface.setFont(headingFont());
+    page.text(49, 42, QStringLiteral("三教科"));
+    page.text(122, 42, QStringLiteral("五教科"));
     static const char16_t *const sexes[] = {u"男子", u"女子", u"全体"};
     for (int t = 0; t < 2; ++t) {
         for (int g = 0; g < stats::SexGroups; ++g)
-            sheet.text(TotalColumns[static_cast<size_t>(1 + 4 * t + g)] + 2, 43,
-                       QString::fromUtf16(sexes[g]));
+            page.text(TotalColumns[static_cast<size_t>(1 + 4 * t + g)] + 2, 43,
+                      QString::fromUtf16(sexes[g]));
     }
-    sheet.text(17, 44, QStringLiteral("平　均"));
-    sheet.text(90, 44, QStringLiteral("平　均"));
-    sheet.bandLabels(45, stats.bandWidth[1], 13);
-    sheet.bandLabels(45, stats.bandWidth[2], 86);
+    page.text(17, 44, QStringLiteral("平　均"));
+    page.text(90, 44, QStringLiteral("平　均"));
+    page.bandLabels(45, stats.bandWidth[1], 13);
+    page.bandLabels(45, stats.bandWidth[2], 86);
 
-    sheet.surface.setFont(bodyFont());
+    page.surface.setFont(bodyFont());
     for (int t = 1; t <= 2; ++t) {
         const auto row = static_cast<size_t>(sheet::Subjects + t);
         const auto &averages = t == 1 ? stats.averageTotal3 : stats.averageTotal5;
@@ -219,44 +221,45 @@ void drawTotalsTable(Sheet &sheet, const GradeStatistics &stats)
                                  stats.minScore[row][g]};
             for (size_t d = 0; d < stats::Bands; ++d)
                 column.bands[d] = stats.band[row][d][g];
-            drawColumnValues(sheet, TotalColumns[4 * static_cast<size_t>(t - 1) + 1 + g], 44,
-                             column, 5);
+            drawColumnValues(page, TotalColumns[4 * static_cast<size_t>(t - 1) + 1 + g], 44, column,
+                             5);
         }
     }
 }
 
-void drawTablesPage(Sheet &sheet, const Session &session, const GradeStatistics &stats)
+void drawTablesPage(PageWriter &page, const Session &session, const GradeStatistics &stats)
 {
-    sheet.surface.setFont(headingFont());
-    sheet.text(11, 0, QStringLiteral("◆◆◆◆　度 数 分 布 表　◆◆◆◆　　") + gradeAndTest(session));
-    drawSubjectTable(sheet, stats, 2, true);
-    drawSubjectTable(sheet, stats, 22, false);
-    drawTotalsTable(sheet, stats);
+    page.surface.setFont(headingFont());
+    page.text(11, 0, QStringLiteral("◆◆◆◆　度 数 分 布 表　◆◆◆◆　　") + gradeAndTest(session));
+    drawSubjectTable(page, stats, 2, true);
+    drawSubjectTable(page, stats, 22, false);
+    drawTotalsTable(page, stats);
 }
 
 // The class averages of `classes` classes with the caption row at `top`: by sex, or
 // for both sexes together.
-void drawAveragesTable(Sheet &sheet, const GradeStatistics &stats, int classes, int top, bool bySex)
+void drawAveragesTable(PageWriter &page, const GradeStatistics &stats, int classes, int top,
+                       bool bySex)
 {
     const int b = top - 2;
     const int n = classes;
-    sheet.rules(SubjectTableLastColumn, {b + 1, b + 3, b + n + 4}, 3);
-    sheet.rules(SubjectTableLastColumn, {b + 2, b + n + 3}, 2);
-    sheet.columnLines(b + 2, b + n + 5);
-    sheet.subjectCaptions(b + 2);
+    page.rules(SubjectTableLastColumn, {b + 1, b + 3, b + n + 4}, 3);
+    page.rules(SubjectTableLastColumn, {b + 2, b + n + 3}, 2);
+    page.columnLines(b + 2, b + n + 5);
+    page.subjectCaptions(b + 2);
     for (int i = 1; i <= sheet::Subjects; ++i) {
         if (bySex) {
-            sheet.text(DistColumns[2 * i - 1], b + 3, QStringLiteral("男子"));
-            sheet.text(DistColumns[2 * i], b + 3, QStringLiteral("女子"));
+            page.text(DistColumns[2 * i - 1], b + 3, QStringLiteral("男子"));
+            page.text(DistColumns[2 * i], b + 3, QStringLiteral("女子"));
         } else {
-            sheet.text(DistColumns[2 * i - 1] + 3, b + 3, QStringLiteral("全　体"));
+            page.text(DistColumns[2 * i - 1] + 3, b + 3, QStringLiteral("全　体"));
         }
     }
     for (int c = 1; c <= n; ++c)
-        sheet.text(13, b + 3 + c, FullWidthDigits(c) + QStringLiteral("組"));
-    sheet.text(13, b + n + 4, QStringLiteral("平均"));
+        page.text(13, b + 3 + c, FullWidthDigits(c) + QStringLiteral("組"));
+    page.text(13, b + n + 4, QStringLiteral("平均"));
 
-    sheet.surface.setFont(bodyFont());
+    page.surface.setFont(bodyFont());
     for (int i = 1; i <= sheet::Subjects; ++i) {
         const auto &bySubject = stats.average[static_cast<size_t>(i)];
         for (int c = 0; c <= n; ++c) {
@@ -265,25 +268,25 @@ void drawAveragesTable(Sheet &sheet, const GradeStatistics &stats, int classes, 
             const auto &averages = bySubject[static_cast<size_t>(c)];
             if (bySex) {
                 for (int g = 0; g < 2; ++g)
-                    sheet.text(DistColumns[2 * i - 1 + g], row,
-                               AverageText(averages[static_cast<size_t>(g)], 2));
+                    page.text(DistColumns[2 * i - 1 + g], row,
+                              AverageText(averages[static_cast<size_t>(g)], 2));
             } else {
-                sheet.text(DistColumns[2 * i - 1] + 4, row,
-                           AverageText(averages[stats::BothSexes], 2));
+                page.text(DistColumns[2 * i - 1] + 4, row,
+                          AverageText(averages[stats::BothSexes], 2));
             }
         }
     }
 }
 
-void drawAveragesPage(Sheet &sheet, const Session &session, const GradeStatistics &stats,
+void drawAveragesPage(PageWriter &page, const Session &session, const GradeStatistics &stats,
                       int classes)
 {
-    sheet.surface.setFont(headingFont());
-    sheet.text(11, 0,
-               QStringLiteral("◆◆◆◆　教科別　クラス別平均点　一覧表　◆◆◆◆　　") +
-                   gradeAndTest(session));
-    drawAveragesTable(sheet, stats, classes, 2, true);
-    drawAveragesTable(sheet, stats, classes, classes + 8, false);
+    page.surface.setFont(headingFont());
+    page.text(11, 0,
+              QStringLiteral("◆◆◆◆　教科別　クラス別平均点　一覧表　◆◆◆◆　　") +
+                  gradeAndTest(session));
+    drawAveragesTable(page, stats, classes, 2, true);
+    drawAveragesTable(page, stats, classes, classes + 8, false);
 }
 
 int classCount(const Session &session)
@@ -296,12 +299,12 @@ int classCount(const Session &session)
 void drawDocument(printing::PrintTarget &target, Prompter &prompter, const Session &session,
                   const GradeStatistics &stats)
 {
-    Sheet tables(target.surface());
+    PageWriter tables(target.surface());
     drawTablesPage(tables, session, stats);
     target.newPage();
 
     const int classes = classCount(session);
-    Sheet averages(target.surface());
+    PageWriter averages(target.surface());
     drawAveragesPage(averages, session, stats, classes);
     if (ChartedSubjects(stats).empty())
         return;
@@ -315,7 +318,7 @@ void drawDocument(printing::PrintTarget &target, Prompter &prompter, const Sessi
         target.newPage();
         titleTop = 10;
     }
-    Sheet graph(target.surface());
+    PageWriter graph(target.surface());
     graph.surface.setFont(headingFont());
     DrawDistributionGraph(
         graph.surface, graph.units, stats,
