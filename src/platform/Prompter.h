@@ -8,7 +8,9 @@
 class Prompter
 {
 public:
-    enum class Buttons { Ok, YesNo, YesAbort, OkCancel };
+    // YesNoSafe: Yes and No with No as the default button, for a question whose Yes
+    // replaces or throws away something the teacher cannot get back.
+    enum class Buttons { Ok, YesNo, YesAbort, OkCancel, YesNoSafe };
     enum class Answer { Ok, Cancel, Yes, No, Abort };
 
     virtual ~Prompter() = default;

@@ -8,9 +8,9 @@ void ScriptedPrompter::message(const QString &text)
 
 Prompter::Answer ScriptedPrompter::ask(const QString &text, Buttons buttons)
 {
-    (void)buttons;
     shown.append(text);
     questions.append(text);
+    questionButtons.append(buttons);
     return answers.isEmpty() ? defaultAnswer : answers.dequeue();
 }
 

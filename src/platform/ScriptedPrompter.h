@@ -25,6 +25,8 @@ public:
     QStringList shown;
     QStringList messages;
     QStringList questions;
+    // The buttons of each question, in the order of `questions`.
+    QList<Buttons> questionButtons;
     QStringList statuses;
     int beeps = 0;
 

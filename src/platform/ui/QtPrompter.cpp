@@ -18,6 +18,7 @@ QMessageBox::StandardButtons standardButtons(Prompter::Buttons buttons)
     case Prompter::Buttons::Ok:
         return QMessageBox::Ok;
     case Prompter::Buttons::YesNo:
+    case Prompter::Buttons::YesNoSafe:
         return QMessageBox::Yes | QMessageBox::No;
     case Prompter::Buttons::YesAbort:
         return QMessageBox::Yes | QMessageBox::Abort;
@@ -50,6 +51,7 @@ Prompter::Answer escapeAnswer(Prompter::Buttons buttons)
     case Prompter::Buttons::Ok:
         return Prompter::Answer::Ok;
     case Prompter::Buttons::YesNo:
+    case Prompter::Buttons::YesNoSafe:
         return Prompter::Answer::No;
     case Prompter::Buttons::YesAbort:
         return Prompter::Answer::Abort;
@@ -78,6 +80,8 @@ Prompter::Answer QtPrompter::ask(const QString &text, Buttons buttons)
 {
     QMessageBox box(QMessageBox::Warning, boxTitle(), text, standardButtons(buttons),
                     DialogParent());
+    if (buttons == Buttons::YesNoSafe)
+        box.setDefaultButton(QMessageBox::No);
     const int pressed = box.exec();
     if (box.clickedButton() == nullptr)
         return escapeAnswer(buttons);
