@@ -104,6 +104,14 @@ std::optional<QString> scoreCell(QStringView field)
     return std::nullopt;
 }
 
+QString itemName(int item)
+{
+    static const char16_t *const names[] = {u"番号", u"性別",     u"氏名",    u"ふりがな", u"国語",
+                                            u"社会", u"数学",     u"理科",    u"英語",     u"音楽",
+                                            u"美術", u"保健体育", u"技術家庭"};
+    return item >= 1 && item <= ItemCount ? QString::fromUtf16(names[item - 1]) : QString();
+}
+
 QString quoted(QStringView value)
 {
     if (value.size() <= QuotedLength)
@@ -117,6 +125,7 @@ public:
     Planner(const Columns &columns, const Session &session, int studentRows)
         : m_studentRows(studentRows)
     {
+        m_position[0] = -1;
         qsizetype position = 0;
         for (int item = 1; item <= ItemCount; ++item)
             m_position[static_cast<size_t>(item)] =
@@ -129,15 +138,15 @@ public:
     ImportPlan plan(QStringView text)
     {
         if (!holdsScores()) {
-            problem(0, 0, QString());
             m_plan.problems = {QStringLiteral("点数の列が選ばれていません。")};
+            m_plan.problemCount = 1;
             return std::move(m_plan);
         }
         const QList<QStringView> lines = splitLines(text);
         for (qsizetype i = 0; i < lines.size(); ++i) {
             const int line = static_cast<int>(i) + 1;
             if (!isKeyed() && line > m_studentRows) {
-                problem(line, 1,
+                problem(line, -1,
                         QStringLiteral("ここから先の行は、生徒の行（%1行）に入りません")
                             .arg(m_studentRows));
                 break;
@@ -167,12 +176,23 @@ private:
         }
     }
 
-    void problem(int line, qsizetype column, const QString &what)
+    // A problem of the field at `position` (from 0), named with its column and the
+    // item the teacher chose for it; -1 for the line as a whole.
+    void problem(int line, qsizetype position, const QString &what)
     {
-        if (m_plan.problems.size() < ListedProblems)
-            m_plan.problems.append(
-                QStringLiteral("%1行目 %2列目：%3").arg(line).arg(column).arg(what));
         ++m_plan.problemCount;
+        if (m_plan.problems.size() >= ListedProblems)
+            return;
+        if (position < 0) {
+            m_plan.problems.append(QStringLiteral("%1行目：%2").arg(line).arg(what));
+            return;
+        }
+        const auto item = std::find(m_position.begin(), m_position.end(), position);
+        m_plan.problems.append(QStringLiteral("%1行目 %2列目（%3）：%4")
+                                   .arg(line)
+                                   .arg(position + 1)
+                                   .arg(itemName(int(item - m_position.begin())))
+                                   .arg(what));
     }
 
     static QString fieldAt(const QStringList &fields, qsizetype position)
@@ -192,7 +212,7 @@ private:
             const QString field = fieldAt(fields, position);
             auto cell = scoreCell(field);
             if (!cell) {
-                problem(line, position + 1, quoted(field));
+                problem(line, position, quoted(field));
                 valid = false;
                 continue;
             }
@@ -211,25 +231,25 @@ private:
     {
         const QString text = halfWidth(field).trimmed();
         const std::optional<long long> code = scorecells::integerOf(text);
-        const qsizetype column = m_position[Number] + 1;
+        const qsizetype position = m_position[Number];
         if (text.isEmpty() || (code && *code < 0)) {
             if (anyScore)
-                problem(line, column, QStringLiteral("点数に番号がありません"));
+                problem(line, position, QStringLiteral("番号がありません"));
             return 0;
         }
         if (!code) {
-            problem(line, column, QStringLiteral("%1は番号ではありません").arg(quoted(text)));
+            problem(line, position, QStringLiteral("%1は番号ではありません").arg(quoted(text)));
             return 0;
         }
         const int slot = *code <= INT_MAX ? m_slotOfCode.value(static_cast<int>(*code), 0) : 0;
         if (slot == 0) {
-            problem(line, column,
-                    QStringLiteral("番号%1の生徒はこの学年にいません").arg(quoted(text)));
+            problem(line, position,
+                    QStringLiteral("%1の生徒はこの学年にいません").arg(quoted(text)));
             return 0;
         }
         if (const int earlier = m_lineOfSlot.value(slot, 0)) {
-            problem(line, column,
-                    QStringLiteral("番号%1は%2行目にもあります").arg(quoted(text)).arg(earlier));
+            problem(line, position,
+                    QStringLiteral("%1は%2行目にもあります").arg(quoted(text)).arg(earlier));
             return 0;
         }
         m_lineOfSlot.insert(slot, line);

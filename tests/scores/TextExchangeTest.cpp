@@ -201,10 +201,11 @@ TEST(TextExchange, DefaultTicksReadAsNineSubjectsAreRefusedWhole)
     EXPECT_EQ(lines[0], u"読み込めない値があるため、何も読み込みませんでした。"_qs);
     // Number, sex, name, reading of each student line land in 国語..英語; the slot
     // without a student gives only its number (101..112 are all beyond 100).
-    EXPECT_EQ(lines.mid(3), (QStringList{u"1行目 1列目：「101」"_qs, u"1行目 2列目：「女」"_qs,
-                                         u"1行目 3列目：「生徒」"_qs, u"2行目 1列目：「102」"_qs,
-                                         u"2行目 2列目：「男」"_qs, u"2行目 3列目：「生徒」"_qs,
-                                         u"3行目 1列目：「103」"_qs, u"4行目 1列目：「104」"_qs,
-                                         u"4行目 2列目：「男」"_qs, u"4行目 3列目：「生徒」"_qs,
-                                         u"ほかに 22 件あります。"_qs}));
+    EXPECT_EQ(lines.mid(3),
+              (QStringList{u"1行目 1列目（国語）：「101」"_qs, u"1行目 2列目（社会）：「女」"_qs,
+                           u"1行目 3列目（数学）：「生徒」"_qs, u"2行目 1列目（国語）：「102」"_qs,
+                           u"2行目 2列目（社会）：「男」"_qs, u"2行目 3列目（数学）：「生徒」"_qs,
+                           u"3行目 1列目（国語）：「103」"_qs, u"4行目 1列目（国語）：「104」"_qs,
+                           u"4行目 2列目（社会）：「男」"_qs, u"4行目 3列目（数学）：「生徒」"_qs,
+                           u"ほかに 22 件あります。"_qs}));
 }

@@ -118,27 +118,28 @@ TEST(TextImport, EveryBadCellIsNamedAndNothingIsWritten)
         {"values no test gives",
          u"80,101,-1,8.5,ｘ\r\n\r\n1,2,3,4,5,6,7,8,９９９\r\n"_qs,
          subjectColumnsOnly(),
-         {u"1行目 2列目：「101」"_qs, u"1行目 3列目：「-1」"_qs, u"1行目 4列目：「8.5」"_qs,
-          u"1行目 5列目：「ｘ」"_qs, u"3行目 9列目：「９９９」"_qs}},
+         {u"1行目 2列目（社会）：「101」"_qs, u"1行目 3列目（数学）：「-1」"_qs,
+          u"1行目 4列目（理科）：「8.5」"_qs, u"1行目 5列目（英語）：「ｘ」"_qs,
+          u"3行目 9列目（技術家庭）：「９９９」"_qs}},
         {"columns skipped by the choice are not checked",
          u"男,80,x\r\n"_qs,
          sexAndTwoSubjects,
-         {u"1行目 3列目：「x」"_qs}},
+         {u"1行目 3列目（社会）：「x」"_qs}},
         {"more lines than students",
          u"1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n"_qs,
          subjectColumnsOnly(),
-         {u"9行目 1列目：ここから先の行は、生徒の行（8行）に入りません"_qs}},
+         {u"9行目：ここから先の行は、生徒の行（8行）に入りません"_qs}},
         {"a long value is cut",
          QString(30, u'9') + u"\r\n"_qs,
          subjectColumnsOnly(),
-         {u"1行目 1列目：「99999999999999999999…」"_qs}},
+         {u"1行目 1列目（国語）：「99999999999999999999…」"_qs}},
         {"unknown, doubled and missing numbers",
          u"101,80\r\n999,70\r\n１０１,60\r\n,50\r\nA1,40\r\n-9\r\n"_qs,
          numberAndSubjects(),
-         {u"2行目 1列目：番号「999」の生徒はこの学年にいません"_qs,
-          u"3行目 1列目：番号「101」は1行目にもあります"_qs,
-          u"4行目 1列目：点数に番号がありません"_qs,
-          u"5行目 1列目：「A1」は番号ではありません"_qs}},
+         {u"2行目 1列目（番号）：「999」の生徒はこの学年にいません"_qs,
+          u"3行目 1列目（番号）：「101」は1行目にもあります"_qs,
+          u"4行目 1列目（番号）：番号がありません"_qs,
+          u"5行目 1列目（番号）：「A1」は番号ではありません"_qs}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -223,7 +224,7 @@ TEST(TextImport, FromAFileSaysWhatHappened)
          u"読み込めない値があるため、何も読み込みませんでした。\n"
          u"点数の列に入れられるのは 0～100 の整数、「欠」「欠席」と空欄です。"
          u"読み込む列の選択がファイルと合っているか確かめてください。\n\n"
-         u"1行目 1列目：番号「301」の生徒はこの学年にいません"_qs},
+         u"1行目 1列目（番号）：「301」の生徒はこの学年にいません"_qs},
     };
     for (const auto &refusal : refusals) {
         t.prompter.messages.clear();
