@@ -8,9 +8,7 @@
 class Prompter
 {
 public:
-    // YesNoSafe: Yes and No with No as the default button, for a question whose Yes
-    // replaces or throws away something the teacher cannot get back.
-    enum class Buttons { Ok, YesNo, YesAbort, OkCancel, YesNoSafe };
+    enum class Buttons { Ok, YesNo, YesAbort, OkCancel };
     enum class Answer { Ok, Cancel, Yes, No, Abort };
 
     virtual ~Prompter() = default;
@@ -19,6 +17,10 @@ public:
     virtual void message(const QString &text) = 0;
     // A warning box with the given buttons; returns the button pressed.
     virtual Answer ask(const QString &text, Buttons buttons) = 0;
+    // The same, with the safe answer (No, Cancel, Abort) as the default button: for
+    // questions whose other answer discards or replaces scores, where an Enter pressed
+    // out of habit must change nothing.
+    virtual Answer askSafely(const QString &text, Buttons buttons) { return ask(text, buttons); }
     // The system beep of a refused edit.
     virtual void beep() = 0;
     // A passing progress text (a status bar or a printing notice); may be ignored.

@@ -8,9 +8,9 @@ void ScriptedPrompter::message(const QString &text)
 
 Prompter::Answer ScriptedPrompter::ask(const QString &text, Buttons buttons)
 {
+    (void)buttons;
     shown.append(text);
     questions.append(text);
-    questionButtons.append(buttons);
     return answers.isEmpty() ? defaultAnswer : answers.dequeue();
 }
 
@@ -27,4 +27,10 @@ QString ScriptedPrompter::chooseSaveFile(const QString &, const QString &, const
 QString ScriptedPrompter::chooseFolder(const QString &, const QString &)
 {
     return paths.isEmpty() ? QString() : paths.dequeue();
+}
+
+Prompter::Answer ScriptedPrompter::askSafely(const QString &text, Buttons buttons)
+{
+    safeQuestions.append(text);
+    return ask(text, buttons);
 }

@@ -13,6 +13,7 @@ class ScriptedPrompter : public Prompter
 public:
     void message(const QString &text) override;
     Answer ask(const QString &text, Buttons buttons) override;
+    Answer askSafely(const QString &text, Buttons buttons) override;
     void beep() override { ++beeps; }
     void status(const QString &text) override { statuses.append(text); }
     QString chooseOpenFile(const QString &caption, const QString &folder,
@@ -25,8 +26,8 @@ public:
     QStringList shown;
     QStringList messages;
     QStringList questions;
-    // The buttons of each question, in the order of `questions`.
-    QList<Buttons> questionButtons;
+    // The questions asked with the safe answer as the default button.
+    QStringList safeQuestions;
     QStringList statuses;
     int beeps = 0;
 

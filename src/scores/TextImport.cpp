@@ -407,10 +407,10 @@ bool mayImport(const ScoreEntry &entry, const Session &session, Prompter &prompt
     }
     if (!entry.locked())
         return true;
-    return prompter.ask(
+    return prompter.askSafely(
                QStringLiteral("このテストはロックされています。\n"
                               "読み込むと、このテストの素点が置き換わります。読み込みますか？"),
-               Prompter::Buttons::YesNoSafe) == Prompter::Answer::Yes;
+               Prompter::Buttons::YesNo) == Prompter::Answer::Yes;
 }
 
 } // namespace textimport

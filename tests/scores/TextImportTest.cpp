@@ -280,8 +280,8 @@ TEST(TextImport, LockedHiddenAndSupervisorSheets)
     EXPECT_EQ(g.prompter.questions.first(),
               u"このテストはロックされています。\n"
               u"読み込むと、このテストの素点が置き換わります。読み込みますか？"_qs);
-    EXPECT_EQ(g.prompter.questionButtons,
-              QList<Prompter::Buttons>(2, Prompter::Buttons::YesNoSafe));
+    EXPECT_EQ(g.prompter.safeQuestions, g.prompter.questions);
+    EXPECT_EQ(g.prompter.safeQuestions.size(), 2);
 
     // Imported scores would never be saved: refused without a question.
     g.prompter.questions.clear();

@@ -7,9 +7,11 @@
 
 namespace {
 
+// Set here rather than as the application display name, which Qt would append to
+// every window caption.
 QString boxTitle()
 {
-    return QApplication::applicationDisplayName();
+    return QStringLiteral("成績処理『カルテン』");
 }
 
 QMessageBox::StandardButtons standardButtons(Prompter::Buttons buttons)
@@ -18,7 +20,6 @@ QMessageBox::StandardButtons standardButtons(Prompter::Buttons buttons)
     case Prompter::Buttons::Ok:
         return QMessageBox::Ok;
     case Prompter::Buttons::YesNo:
-    case Prompter::Buttons::YesNoSafe:
         return QMessageBox::Yes | QMessageBox::No;
     case Prompter::Buttons::YesAbort:
         return QMessageBox::Yes | QMessageBox::Abort;
@@ -51,7 +52,6 @@ Prompter::Answer escapeAnswer(Prompter::Buttons buttons)
     case Prompter::Buttons::Ok:
         return Prompter::Answer::Ok;
     case Prompter::Buttons::YesNo:
-    case Prompter::Buttons::YesNoSafe:
         return Prompter::Answer::No;
     case Prompter::Buttons::YesAbort:
         return Prompter::Answer::Abort;
@@ -59,6 +59,21 @@ Prompter::Answer escapeAnswer(Prompter::Buttons buttons)
         return Prompter::Answer::Cancel;
     }
     return Prompter::Answer::Cancel;
+}
+
+QMessageBox::StandardButton safeButton(Prompter::Buttons buttons)
+{
+    switch (buttons) {
+    case Prompter::Buttons::Ok:
+        return QMessageBox::Ok;
+    case Prompter::Buttons::YesNo:
+        return QMessageBox::No;
+    case Prompter::Buttons::YesAbort:
+        return QMessageBox::Abort;
+    case Prompter::Buttons::OkCancel:
+        return QMessageBox::Cancel;
+    }
+    return QMessageBox::Cancel;
 }
 
 } // namespace
@@ -78,10 +93,20 @@ void QtPrompter::message(const QString &text)
 
 Prompter::Answer QtPrompter::ask(const QString &text, Buttons buttons)
 {
+    return askWith(text, buttons, false);
+}
+
+Prompter::Answer QtPrompter::askSafely(const QString &text, Buttons buttons)
+{
+    return askWith(text, buttons, true);
+}
+
+Prompter::Answer QtPrompter::askWith(const QString &text, Buttons buttons, bool safeDefault)
+{
     QMessageBox box(QMessageBox::Warning, boxTitle(), text, standardButtons(buttons),
                     DialogParent());
-    if (buttons == Buttons::YesNoSafe)
-        box.setDefaultButton(QMessageBox::No);
+    if (safeDefault)
+        box.setDefaultButton(safeButton(buttons));
     const int pressed = box.exec();
     if (box.clickedButton() == nullptr)
         return escapeAnswer(buttons);

@@ -12,6 +12,7 @@ class QtPrompter : public Prompter
 public:
     void message(const QString &text) override;
     Answer ask(const QString &text, Buttons buttons) override;
+    Answer askSafely(const QString &text, Buttons buttons) override;
     void beep() override;
     void status(const QString &text) override;
     QString chooseOpenFile(const QString &caption, const QString &folder,
@@ -24,6 +25,8 @@ public:
     void setStatusBar(QStatusBar *bar) { m_statusBar = bar; }
 
 private:
+    Answer askWith(const QString &text, Buttons buttons, bool safeDefault);
+
     QStatusBar *m_statusBar = nullptr;
 };
 

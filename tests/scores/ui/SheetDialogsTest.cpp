@@ -310,7 +310,7 @@ TEST(TextImportDialog, ALockedTestAsksFirstWithNoAsTheDefault)
     f.prompter.answers << Prompter::Answer::No;
     f.trigger(u"テキスト 読込"_qs);
     ASSERT_EQ(f.prompter.questions.size(), 1);
-    EXPECT_EQ(f.prompter.questionButtons.first(), Prompter::Buttons::YesNoSafe);
+    EXPECT_EQ(f.prompter.safeQuestions, f.prompter.questions);
 
     bool shown = false;
     f.prompter.answers << Prompter::Answer::Yes;
