@@ -18,6 +18,7 @@ packages=(
   fonts-ipafont fonts-ipafont-gothic fonts-ipafont-mincho
   poppler-utils xvfb xauth
   cups cups-client printer-driver-cups-pdf
+  desktop-file-utils
 )
 
 missing=()

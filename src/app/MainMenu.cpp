@@ -11,11 +11,13 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 bool LocateYearData(Session &session)
 {
     if (session.EditYear == -1)
         return false;
-    if (!QFileInfo::exists(ClassDataPath(session, session.EditYear))) {
+    if (!session.TrialRun && !QFileInfo::exists(ClassDataPath(session, session.EditYear))) {
         const QString programFolder = WithSlash(session.ProgramDir);
         const QString inProgramFolder =
             programFolder + QString::number(session.EditYear) + QStringLiteral("年/class.dat");
@@ -34,7 +36,8 @@ QString MainMenuCaption(const Session &session)
 
 bool MayEnterScores(const Session &session, Prompter &prompter)
 {
-    if (!session.isGuest())
+    // A trial folder is for trying the program out: its sample files are the guest's.
+    if (!session.isGuest() || session.TrialRun)
         return true;
     prompter.message(QStringLiteral("Guestログインでは、成績ファイルの編集・閲覧はできません。\n\n"
                                     "先に、新しい、ログインパスワードを設定してください。"));
@@ -47,44 +50,46 @@ bool RosterNeedsSchoolYear(Session &session)
     return session.EditYear == -1 || !QFileInfo::exists(ScoreFilePath(session));
 }
 
-DataFolderOverride UseDataFolderForThisRun(Session &session, Prompter &prompter,
-                                           const QString &folder)
+int NewestYearIn(const QString &dataFolder)
 {
-    DataFolderOverride saved;
+    int newest = -1;
+    const QDir data(dataFolder);
+    for (const QString &folder : data.entryList({QStringLiteral("*年")}, QDir::Dirs)) {
+        bool isNumber = false;
+        const int year = folder.chopped(1).toInt(&isNumber);
+        if (isNumber && year >= 1 && year <= 9999 &&
+            QFileInfo::exists(data.filePath(folder + QStringLiteral("/class.dat"))))
+            newest = std::max(newest, year);
+    }
+    return newest;
+}
+
+void UseDataFolderForThisRun(Session &session, Prompter &prompter, const QString &folder)
+{
     if (folder.isEmpty())
-        return saved;
-    saved.active = true;
-    saved.dataDir = session.DataDir;
-    saved.backDir = session.BackDir;
+        return;
+    session.TrialRun = true;
     const QString absolute = WithSlash(QDir::cleanPath(QDir(folder).absolutePath()));
     QDir().mkpath(absolute);
     // Backups of a trial folder stay beside it: a trial run must never rotate the
     // school's own generations.
-    saved.overrideDir = StoredFolder(session, absolute);
-    session.DataDir = saved.overrideDir;
-    session.BackDir = saved.overrideDir;
+    session.DataDir = absolute;
+    session.BackDir = absolute;
     session.DataPath = absolute;
     session.BackPath = absolute;
+    // The year of the settings file is rarely in a trial folder; its newest year is
+    // what the teacher came to try.
+    if (!QFileInfo::exists(ClassDataPath(session, session.EditYear))) {
+        if (const int year = NewestYearIn(absolute); year != -1)
+            session.EditYear = year;
+    }
     EnsureBackupTree(session, prompter);
-    return saved;
 }
 
-bool FinishRun(Session &session, Prompter &prompter, const DataFolderOverride &override,
-               const std::function<void()> &beforeBackup)
+bool FinishRun(Session &session, Prompter &prompter, const std::function<void()> &beforeBackup)
 {
-    // Folders chosen in the environment dialog during a trial run are kept; the
-    // trial folder itself is not written over the settings file's own.
-    const QString runDataDir = session.DataDir;
-    const QString runBackDir = session.BackDir;
-    if (override.active) {
-        if (session.DataDir == override.overrideDir)
-            session.DataDir = override.dataDir;
-        if (session.BackDir == override.overrideDir)
-            session.BackDir = override.backDir;
-    }
-    WriteSettings(session, prompter);
-    session.DataDir = runDataDir;
-    session.BackDir = runBackDir;
+    if (!session.TrialRun)
+        WriteSettings(session, prompter);
     if (!session.ScoreChanged)
         return false;
     if (beforeBackup)

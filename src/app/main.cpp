@@ -12,21 +12,27 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QIcon>
+
+#include <cstdio>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("karuten"));
-    QApplication::setApplicationDisplayName(QStringLiteral("成績処理『カルテン』"));
+    // No display name: Qt would append it to every caption, and the narrow windows
+    // would lose their year and grade to it.
     QApplication::setApplicationVersion(QStringLiteral("1.3"));
     // Without it the file choosers and the Yes/No of every question would be in English.
     installJapaneseQtTexts(app);
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("karuten")));
     // Forms and reports name Windows fonts; map them to installed Japanese fonts.
     printing::installFontSubstitutions();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("成績処理『カルテン』"));
     parser.addHelpOption();
+    parser.addVersionOption();
     const QCommandLineOption dataOption(
         QStringLiteral("data"),
         QStringLiteral("Use DIR as the data folder for this run (the settings keep theirs)."),
@@ -40,11 +46,17 @@ int main(int argc, char **argv)
         dataFolder = QDir(dataFolder).absolutePath();
 
     SingleInstance guard(QStringLiteral("Ksss_Poolncy"));
-    if (!guard.claim())
+    if (!guard.claim()) {
+        // The running copy comes to the front; a person at a terminal learns why
+        // nothing new opened.
+        std::fputs("karuten: another copy is already running; it was brought to the front.\n",
+                   stderr);
         return 0;
+    }
 
     Session session;
     session.ProgramDir = ProgramFolder();
+    session.TrialRun = !dataFolder.isEmpty();
     // Relative folders typed by a teacher mean the program folder.
     QDir::setCurrent(session.ProgramDir);
     QtPrompter prompter;
@@ -58,7 +70,7 @@ int main(int argc, char **argv)
             return 0;
     }
     // Taken after the login: the settings file is read as the login dialog shows.
-    mainMenu.setDataFolderOverride(UseDataFolderForThisRun(session, prompter, dataFolder));
+    UseDataFolderForThisRun(session, prompter, dataFolder);
     mainMenu.show();
     return QApplication::exec();
 }

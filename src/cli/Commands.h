@@ -8,3 +8,4 @@ int runInit(const QStringList &args);
 int runDump(const QStringList &args);
 int runStats(const QStringList &args);
 int runPrint(const QStringList &args);
+int runSample(const QStringList &args);

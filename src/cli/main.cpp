@@ -33,7 +33,8 @@ void printUsage()
            "  dump  --data DIR --year Y --grade G [--password TEXT]\n"
            "  stats --data DIR --year Y --grade G --test T --password TEXT [--deviation]\n"
            "  print --data DIR --year Y --grade G --test T --password TEXT\n"
-           "        --report grade-list|deviation-list [--classes 1,2,...] --pdf FILE\n";
+           "        --report grade-list|deviation-list [--classes 1,2,...] --pdf FILE\n"
+           "  sample --data DIR [--year Y] [--students N] [--seed S]\n";
 }
 
 } // namespace
@@ -52,10 +53,9 @@ int main(int argc, char **argv)
         return 1;
     }
     const std::map<QString, std::function<int(const QStringList &)>> commands = {
-        {QStringLiteral("init"), runInit},
-        {QStringLiteral("dump"), runDump},
-        {QStringLiteral("stats"), runStats},
-        {QStringLiteral("print"), runPrint},
+        {QStringLiteral("init"), runInit},     {QStringLiteral("dump"), runDump},
+        {QStringLiteral("stats"), runStats},   {QStringLiteral("print"), runPrint},
+        {QStringLiteral("sample"), runSample},
     };
     const QString name = args.takeFirst();
     const auto command = commands.find(name);

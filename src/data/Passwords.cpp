@@ -3,10 +3,14 @@
 // disk carry the code of the password that created them.
 #include "data/Passwords.h"
 
+#include "data/ScoreFile.h"
 #include "data/Session.h"
 #include "data/Settings.h"
 #include "platform/Cp932.h"
 #include "platform/Prompter.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -16,6 +20,23 @@ const QString enterPasswordMessage = QStringLiteral("PassWordを入力してく�
 const QString mismatchMessage = QStringLiteral("新しいPassWordと再入力のPassWordが違います。");
 
 constexpr int MaxLoginAttempts = 3;
+
+// The score files owned by the old password move to the new one, or the teacher
+// would be locked out of them by the change.
+void rekeyOwnedScoreFiles(Session &session, Prompter &prompter,
+                          const std::vector<std::int32_t> &oldCodes)
+{
+    const RekeyResult result = RekeyScoreFiles(session.DataPath, oldCodes, session.LoginCode);
+    if (std::find(oldCodes.begin(), oldCodes.end(), session.FileCode) != oldCodes.end())
+        session.FileCode = session.LoginCode;
+    QString text =
+        QStringLiteral("%1個の成績ファイルを新しいPassWordに変更しました。").arg(result.changed);
+    if (result.failed > 0)
+        text += QStringLiteral("\n\n%1個の成績ファイルは書き換えられませんでした。"
+                               "元のPassWordのままです。")
+                    .arg(result.failed);
+    prompter.message(text);
+}
 
 // Σ bytes[i] × (3(i + 1) + weightBase) for i from 0, overflow-checked: a password
 // long enough to wrap would otherwise share its code with a short one.
@@ -205,12 +226,14 @@ PasswordEditResult ChangePassword(Session &session, Prompter &prompter, const QS
             session.PassWordCode[slot] = session.LoginCode;
     }
     WriteSettings(session, prompter);
+    rekeyOwnedScoreFiles(session, prompter, {*oldCode, *AltPasswordCode(current)});
+    session.LoginAltCode = *AltPasswordCode(newText);
     return PasswordEditResult::Done;
 }
 
 bool DeleteAllPasswords(Session &session, Prompter &prompter)
 {
-    const auto answer = prompter.ask(
+    const auto answer = prompter.askSafely(
         QStringLiteral("現在、登録のパスワードを全削除します。\n\n全削除してもかまいませんか？"),
         Prompter::Buttons::OkCancel);
     if (answer != Prompter::Answer::Ok)

@@ -10,6 +10,7 @@
 #include "platform/Cp932.h"
 #include "platform/Prompter.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -167,10 +168,14 @@ bool OpenScoreFile(Session &session, Prompter &prompter, QStringView purpose)
 {
     const bool scoreWork = purpose == u"score";
     session.ScoreAccess = false;
-    if (!GradeFits(session, session.EditGrade)) {
-        prompter.message(TooManySlotsMessage());
+    session.OpenRefusal.clear();
+    const auto refuse = [&session, &prompter](const QString &reason) {
+        session.OpenRefusal = reason;
+        prompter.message(reason);
         return false;
-    }
+    };
+    if (!GradeFits(session, session.EditGrade))
+        return refuse(TooManySlotsMessage());
     const QString path = ScoreFilePath(session);
     if (!QFileInfo::exists(path) && !createMissingFile(session, prompter))
         return false;
@@ -182,17 +187,13 @@ bool OpenScoreFile(Session &session, Prompter &prompter, QStringView purpose)
     scorefile::Contents contents;
     switch (scorefile::read(path, contents)) {
     case scorefile::ReadStatus::Ok:
-        if (holdsDataPastSlots(contents, session.slotCount())) {
-            prompter.message(MoreStudentsThanSlots);
-            return false;
-        }
+        if (holdsDataPastSlots(contents, session.slotCount()))
+            return refuse(MoreStudentsThanSlots);
         break;
     case scorefile::ReadStatus::BadFormat:
-        prompter.message(BadFormat);
-        return false;
+        return refuse(BadFormat);
     case scorefile::ReadStatus::ReadFailed:
-        prompter.message(readFailedMessage(contents.failedBlock));
-        return false;
+        return refuse(readFailedMessage(contents.failedBlock));
     }
     session.Students = std::move(contents.records);
     session.StudentsLoaded = session.Students;
@@ -340,4 +341,67 @@ bool PrepareYearData(Session &session, Prompter &prompter, int year)
             return false;
     }
     return true;
+}
+
+namespace {
+
+// The score files the program keeps: <data>/<year>年/<grade>年/<...>_素点.dat. The
+// backup tree may lie inside the data folder (a trial run) and is not walked.
+QStringList scoreFilesIn(const QString &dataPath)
+{
+    QStringList files;
+    const QDir data(dataPath);
+    for (const QString &year : data.entryList({QStringLiteral("*年")}, QDir::Dirs)) {
+        const QDir yearDir(data.filePath(year));
+        for (const QString &grade : yearDir.entryList({QStringLiteral("*年")}, QDir::Dirs)) {
+            const QDir gradeDir(yearDir.filePath(grade));
+            for (const QString &file :
+                 gradeDir.entryList({QStringLiteral("*_素点.dat")}, QDir::Files))
+                files << gradeDir.filePath(file);
+        }
+    }
+    return files;
+}
+
+enum class Rekey { Unchanged, Changed, Failed };
+
+Rekey rekeyScoreFile(const QString &path, const std::vector<std::int32_t> &oldCodes,
+                     std::int32_t newCode)
+{
+    QByteArray bytes;
+    if (!atomicfile::read(path, scorefile::MaxFileSize, bytes))
+        return Rekey::Unchanged;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return Rekey::Unchanged;
+    scorefile::Contents contents;
+    // A damaged file is left exactly as it is; opening it says what is wrong.
+    if (scorefile::read(buffer, contents) != scorefile::ReadStatus::Ok)
+        return Rekey::Unchanged;
+    if (std::find(oldCodes.begin(), oldCodes.end(), contents.fileCode) == oldCodes.end())
+        return Rekey::Unchanged;
+    const QByteArray rekeyed = bytes.left(qsizetype(contents.recordCount) * scorefile::RecordSize) +
+                               scorefile::encodeTrailer(newCode);
+    return atomicfile::write(path, rekeyed) ? Rekey::Changed : Rekey::Failed;
+}
+
+} // namespace
+
+RekeyResult RekeyScoreFiles(const QString &dataPath, const std::vector<std::int32_t> &oldCodes,
+                            std::int32_t newCode)
+{
+    RekeyResult result;
+    for (const QString &path : scoreFilesIn(dataPath)) {
+        switch (rekeyScoreFile(path, oldCodes, newCode)) {
+        case Rekey::Changed:
+            ++result.changed;
+            break;
+        case Rekey::Failed:
+            ++result.failed;
+            break;
+        case Rekey::Unchanged:
+            break;
+        }
+    }
+    return result;
 }

@@ -79,3 +79,15 @@ bool SheetDiffers(const Session &session);
 int FindStudentByCode(const Session &session, int code);
 // The three grade folders of `year` with an empty score file in each.
 bool PrepareYearData(Session &session, Prompter &prompter, int year);
+
+// Gives every score file of the data folder (every year and grade, backups aside)
+// whose owner is one of `oldCodes` the owner `newCode`: only the trailer changes, and
+// each file is rewritten atomically. Returns how many files were changed; `failed`
+// counts those that could not be rewritten.
+struct RekeyResult
+{
+    int changed = 0;
+    int failed = 0;
+};
+RekeyResult RekeyScoreFiles(const QString &dataPath, const std::vector<std::int32_t> &oldCodes,
+                            std::int32_t newCode);

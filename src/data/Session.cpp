@@ -5,8 +5,8 @@
 #include <QtGlobal>
 
 Session::Session()
-    : Students(sheet::MaxSlots + 1, StudentRecord{}),
-      StudentsLoaded(sheet::MaxSlots + 1, StudentRecord{})
+    : Students(sheet::MaxSlots + 1, StudentRecord::empty()),
+      StudentsLoaded(sheet::MaxSlots + 1, StudentRecord::empty())
 {
     PassWordCode.fill(-1);
     UseGrade.fill(-1);

@@ -25,6 +25,10 @@ struct Session
     // folder where that one cannot be written. Relative data and backup folders and
     // the settings file are found from here. Ends with "/".
     QString ProgramDir;
+    // A trial run (a data folder given on the command line): the data folder is that
+    // folder and nothing else, and the settings file is never written.
+    bool TrialRun = false;
+    bool TrialNoticeShown = false;
 
     std::int32_t EditYear = -1;
     std::uint8_t EditGrade = 1;
@@ -64,6 +68,8 @@ struct Session
     // The score file whose contents Students holds (read or created last); a write goes
     // only there, so a failed open never lets another grade's sheet replace a file.
     QString SheetFile;
+    // Why the last open of a score file was refused (the message shown), or empty.
+    QString OpenRefusal;
 
     // The working score sheet and its snapshot as loaded; index 1 is the first slot
     // of class 1, index 0 is unused.

@@ -137,16 +137,24 @@ void writeAllKeys(const Session &session, ProfileFile &ini, const QString &dataD
 
 } // namespace
 
-QString ProgramFolder()
+QString ProgramFolderFor(const QString &executableFolder, const QString &userFolder)
 {
-    const QString executableFolder = QCoreApplication::applicationDirPath();
-    if (!executableFolder.isEmpty() && QFileInfo(executableFolder).isWritable())
+    if (!executableFolder.isEmpty() && QFileInfo(executableFolder).isWritable()) {
+#ifdef Q_OS_WIN
         return WithSlash(executableFolder);
-    // A system-wide install: the settings and the default data and backup folders
-    // then live in the user's own application data folder.
-    const QString userFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+#else
+        if (QFileInfo::exists(WithSlash(executableFolder) + QStringLiteral("karuten.ini")))
+            return WithSlash(executableFolder);
+#endif
+    }
     QDir().mkpath(userFolder);
     return WithSlash(userFolder);
+}
+
+QString ProgramFolder()
+{
+    return ProgramFolderFor(QCoreApplication::applicationDirPath(),
+                            QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
 }
 
 QString SettingsFilePath(const Session &session)
@@ -193,6 +201,14 @@ void ReadSettings(Session &session, [[maybe_unused]] Prompter &prompter)
 
 bool WriteSettings(Session &session, Prompter &prompter)
 {
+    if (session.TrialRun) {
+        if (!session.TrialNoticeShown)
+            prompter.message(
+                QStringLiteral("試用中（--data）のため、設定ファイルには保存しません。\n\n"
+                               "この変更は、今回の実行の間だけ有効です。"));
+        session.TrialNoticeShown = true;
+        return true;
+    }
     const QString path = SettingsFilePath(session);
     ProfileFile ini;
     // A file that exists but cannot be read is left alone rather than replaced by

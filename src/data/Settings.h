@@ -7,9 +7,13 @@
 struct Session;
 class Prompter;
 
-// The program folder: the executable's folder when it can be written to, otherwise
-// the user's application data folder (a system-wide install). Ends with "/".
+// The program folder, where the settings file and the default data and backup folders
+// live. On Windows the executable's folder when it can be written to; elsewhere the
+// user's application data folder (~/.local/share/karuten/), so that deleting a build
+// never deletes a school's data, unless a karuten.ini already lies beside the
+// executable (a copied installation, kept as it is). Ends with "/".
 QString ProgramFolder();
+QString ProgramFolderFor(const QString &executableFolder, const QString &userFolder);
 
 // "<program folder>/karuten.ini".
 QString SettingsFilePath(const Session &session);
@@ -18,7 +22,8 @@ QString SettingsFilePath(const Session &session);
 // defaults) and derives DataPath and BackPath; the caller makes the backup tree.
 void ReadSettings(Session &session, Prompter &prompter);
 
-// Writes every key; on failure shows "Iniファイルの書き込みに失敗しました。" and
+// Writes every key; in a trial run writes nothing and says once that changes hold for
+// this run only; on failure shows "Iniファイルの書き込みに失敗しました。" and
 // returns false.
 bool WriteSettings(Session &session, Prompter &prompter);
 

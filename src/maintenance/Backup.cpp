@@ -14,6 +14,29 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+backup::FolderRename &folderRename()
+{
+    static backup::FolderRename rename;
+    return rename;
+}
+
+bool renameFolder(const QString &from, const QString &to)
+{
+    if (folderRename())
+        return folderRename()(from, to);
+    return QDir().rename(from, to);
+}
+
+// A free name beside the year for the year as it was before the restore.
+QString keptYearFolder(const QString &target)
+{
+    const QString base = target + QStringLiteral("_リストア前");
+    QString candidate = base;
+    for (int n = 2; QFileInfo::exists(candidate); ++n)
+        candidate = base + QLatin1Char('_') + QString::number(n);
+    return candidate;
+}
+
 QString withoutSlash(const QString &path)
 {
     QString out = path;
@@ -218,6 +241,11 @@ QString BackupDateText(const QDateTime &time)
     return time.toString(QStringLiteral("yyyy/MM/dd hh:mm:ss"));
 }
 
+void backup::setFolderRename(FolderRename rename)
+{
+    folderRename() = std::move(rename);
+}
+
 RestoreResult RestoreGeneration(Session &session, Prompter &prompter, int generation)
 {
     const QString failed = QStringLiteral("ファイルのリストアに失敗しました。");
@@ -247,22 +275,31 @@ RestoreResult RestoreGeneration(Session &session, Prompter &prompter, int genera
     }
     QTemporaryDir work(WithSlash(session.DataPath) + QStringLiteral(".restore-XXXXXX"));
     const QString staged = work.filePath(yearFolderName(session));
-    const QString previous = work.filePath(QStringLiteral("previous"));
+    // Beside the year, never inside the work folder: the work folder is removed at
+    // the end whatever happened, and the teacher's year must not go with it.
+    const QString previous = keptYearFolder(target);
     bool ok = work.isValid();
     if (ok && targetExists)
         ok = copyTree(target, staged, nullptr);
     if (ok)
         ok = copyTree(source, staged, nullptr);
     if (ok && targetExists)
-        ok = QDir().rename(target, previous);
-    if (ok && !QDir().rename(staged, target)) {
-        if (targetExists)
-            QDir().rename(previous, target);
+        ok = renameFolder(target, previous);
+    if (ok && !renameFolder(staged, target)) {
         ok = false;
+        if (targetExists && !renameFolder(previous, target)) {
+            prompter.message(
+                failed + QStringLiteral("\n\n元のデータは、次のフォルダーに残してあります。\n") +
+                QDir::toNativeSeparators(previous));
+            return RestoreResult::Failed;
+        }
     }
     if (!ok) {
         prompter.message(failed);
         return RestoreResult::Failed;
     }
+    if (targetExists)
+        QDir(previous).removeRecursively();
+    prompter.message(QStringLiteral("リストアが完了しました。"));
     return RestoreResult::Restored;
 }

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <array>
+#include <functional>
 
 struct Session;
 class Prompter;
@@ -14,6 +15,11 @@ namespace backup {
 constexpr int Generations = 30;
 // Score files listed per generation: one per grade.
 constexpr int Grades = 3;
+
+// How the restore renames folders; tests replace it to make a rename fail. An empty
+// function restores the real one.
+using FolderRename = std::function<bool(const QString &from, const QString &to)>;
+void setFolderRename(FolderRename rename);
 } // namespace backup
 
 // "<BackPath>カルテンBackUp/".
@@ -59,5 +65,7 @@ enum class RestoreResult { Restored, Cancelled, Failed };
 // the generation replace those of the data folder (after one question when any would
 // be replaced), other files stay. The new year folder is built beside the old one and
 // swapped in at the end, so a failure leaves the data folder as it was and shows
-// "ファイルのリストアに失敗しました。".
+// "ファイルのリストアに失敗しました。". Should the swap and its roll-back both fail,
+// the year as it was is kept in a folder named after it beside the data, and the
+// message says where. Success says "リストアが完了しました。".
 RestoreResult RestoreGeneration(Session &session, Prompter &prompter, int generation);

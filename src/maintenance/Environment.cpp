@@ -5,6 +5,7 @@
 #include "data/Settings.h"
 #include "data/YearFiles.h"
 #include "maintenance/Backup.h"
+#include "platform/Cp932.h"
 #include "platform/Prompter.h"
 
 #include <QDir>
@@ -24,6 +25,8 @@ bool acceptFolder(const Session &session, Prompter &prompter, const QString &tex
                   const FolderTexts &texts, QString &stored)
 {
     const QString folder = FolderOfEditText(session, text);
+    if (!FolderNameStorable(session, prompter, folder))
+        return false;
     if (!QFileInfo(folder).isDir()) {
         if (prompter.ask(texts.missingQuestion, Prompter::Buttons::YesNo) != Prompter::Answer::Yes)
             return false;
@@ -38,6 +41,15 @@ bool acceptFolder(const Session &session, Prompter &prompter, const QString &tex
 }
 
 } // namespace
+
+bool FolderNameStorable(const Session &session, Prompter &prompter, const QString &folder)
+{
+    if (cp932::encode(StoredFolder(session, folder)))
+        return true;
+    prompter.message(QStringLiteral("このフォルダー名には、設定ファイルに保存できない文字が"
+                                    "含まれています。\n\n別のフォルダーを選んでください。"));
+    return false;
+}
 
 QString FolderOfEditText(const Session &session, const QString &text)
 {
@@ -86,13 +98,18 @@ EnvironmentOutcome AcceptEnvironment(Session &session, Prompter &prompter,
     session.BackDir = StoredFolder(session, session.BackDir);
     session.DataPath = ResolveFolder(session, session.DataDir);
     session.BackPath = ResolveFolder(session, session.BackDir);
+    const int previousYear = session.EditYear;
     session.EditYear = request.year;
     EnsureBackupTree(session, prompter);
 
     if (!QFileInfo::exists(ClassDataPath(session, session.EditYear))) {
         const auto chosen = chooseClasses(session.EditYear, ClassSetting{});
-        if (!chosen || !CreateYear(session, prompter, session.EditYear, *chosen))
+        if (!chosen || !CreateYear(session, prompter, session.EditYear, *chosen)) {
+            // A year without data must not become current: cancelling the dialog now
+            // keeps the year the teacher was working on.
+            session.EditYear = previousYear;
             outcome.stayOpen = true;
+        }
     }
     return outcome;
 }

@@ -16,6 +16,11 @@ QString FolderOfEditText(const Session &session, const QString &text);
 // where it can be, empty for the program folder itself.
 QString EditTextOfFolder(const Session &session, const QString &folder);
 
+// The settings file keeps folders in code page 932; a folder whose name it cannot
+// hold would be saved as "?" and lost at the next start, so it is refused with a
+// message.
+bool FolderNameStorable(const Session &session, Prompter &prompter, const QString &folder);
+
 struct EnvironmentRequest
 {
     QString dataText;

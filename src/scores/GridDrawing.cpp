@@ -19,6 +19,8 @@ int textTop(const QRect &cell, int textHeight)
 void paint(QPainter &painter, const QRect &cell, const QString &text, const CellPaint &how)
 {
     painter.save();
+    // Text wider than its cell must not spill over the neighbours' numbers.
+    painter.setClipRect(cell, Qt::IntersectClip);
     painter.fillRect(cell, how.background);
     QFont font = painter.font();
     font.setWeight(how.weight);

@@ -100,19 +100,28 @@ void ScoreEntry::openGrade(OpenMoment moment)
     resizeGrid();
     bool access = OpenScoreFile(m_session, m_prompter, u"score");
     const int rows = slotRows();
-    if (!QFileInfo::exists(m_session.GradePath + m_session.ScoreFileName)) {
-        // The teacher declined to create the file: what is in memory belongs to the
-        // grade opened before and must neither show here nor be written here.
+    const bool missing = !QFileInfo::exists(m_session.GradePath + m_session.ScoreFileName);
+    m_hiddenReason.clear();
+    if (missing || !m_session.OpenRefusal.isEmpty()) {
+        // The teacher declined to create the file, or it could not be read: what is
+        // in memory belongs to the grade opened before and must neither show here nor
+        // be written here, and there is nothing here to take ownership of.
         for (int slot = 1; slot <= rows; ++slot)
             m_session.Students[static_cast<size_t>(slot)] = StudentRecord::empty();
         m_session.StudentsLoaded = m_session.Students;
         access = false;
+        m_hiddenReason =
+            missing ? QStringLiteral("成績ファイルがありません") : firstLine(m_session.OpenRefusal);
     } else if (m_session.isSupervisor()) {
         // An unowned file shows its scores to the supervisor too; nothing is written.
         access = true;
     } else if (m_session.FileCode == -1 && !access) {
         askToOwnFile();
         access = m_session.ScoreAccess;
+        if (!access)
+            m_hiddenReason = QStringLiteral("所有の確認が取り消されました");
+    } else if (!access) {
+        m_hiddenReason = QStringLiteral("パスワードが一致しません");
     }
     fillFixedColumns();
     if (moment != OpenMoment::GradeSwitch)
@@ -124,6 +133,11 @@ void ScoreEntry::openGrade(OpenMoment moment)
         fillScores();
     else
         blankScores();
+}
+
+QString ScoreEntry::firstLine(const QString &message)
+{
+    return message.section(QLatin1Char('\n'), 0, 0).trimmed();
 }
 
 void ScoreEntry::askToOwnFile()
@@ -248,4 +262,61 @@ bool ScoreEntry::reload()
         m_pendingDigit = false;
     }
     return access;
+}
+
+bool ScoreEntry::holdsUnsavedScores() const
+{
+    if (m_scoresHidden)
+        return false;
+    if (SheetDiffers(m_session))
+        return true;
+    const size_t test = static_cast<size_t>(currentTest());
+    for (int row = 1; row <= slotRows(); ++row) {
+        const StudentRecord &student = m_session.Students[static_cast<size_t>(row)];
+        for (int subject = 1; subject <= sheet::Subjects; ++subject) {
+            const QString shown =
+                student.inUse() ? textOfScore(student.Score[test][static_cast<size_t>(subject)])
+                                : QString();
+            // "08" and "8" are the same score.
+            if (scoreOfText(m_grid.cell(columnOfSubject(subject), row)) != scoreOfText(shown))
+                return true;
+        }
+    }
+    return false;
+}
+
+QString ScoreEntry::statusText() const
+{
+    QStringList parts;
+    const int row = m_grid.currentRow();
+    const int column = m_grid.currentColumn();
+    if (rowHoldsStudent(row)) {
+        QString where =
+            QStringLiteral("番号 %1　%2")
+                .arg(m_grid.cell(0, row).trimmed(), m_grid.cell(NameColumn, row).trimmed());
+        if (column >= FirstSubjectColumn && column < ColumnCount)
+            where += QStringLiteral("　") + columnTitles()[column];
+        parts << where;
+    }
+    if (m_scoresHidden) {
+        parts << QStringLiteral("表示できません（%1）").arg(m_hiddenReason);
+    } else {
+        int entered = 0;
+        int possible = 0;
+        for (int slot = 1; slot <= slotRows(); ++slot) {
+            if (!rowHoldsStudent(slot))
+                continue;
+            for (int subject = 1; subject <= sheet::Subjects; ++subject) {
+                if (subjectUntested(subject))
+                    continue;
+                ++possible;
+                if (!m_grid.cell(columnOfSubject(subject), slot).isEmpty())
+                    ++entered;
+            }
+        }
+        parts << QStringLiteral("入力済み %1／%2").arg(entered).arg(possible);
+    }
+    if (locked())
+        parts << QStringLiteral("ロック中");
+    return parts.join(QStringLiteral("　　"));
 }

@@ -40,12 +40,19 @@ public:
     void closeForm();
     // Discards typing since the last store by reading the file again.
     bool reload();
+    // The grid or the sheet holds scores the score file does not have yet.
+    bool holdsUnsavedScores() const;
 
     void storeGrid();
     void fillScores();
 
     QString title() const;
     bool scoresHidden() const { return m_scoresHidden; }
+    // Why the scores are hidden, for the status line; empty when they show.
+    QString hiddenReason() const { return m_scoresHidden ? m_hiddenReason : QString(); }
+    // The status line: the student and subject of the cursor, how many scores of this
+    // test are entered, and the lock or the reason the sheet is hidden.
+    QString statusText() const;
     bool locked() const;
     // Typing, the fill buttons, cut, paste and delete are allowed.
     bool editable() const;
@@ -79,6 +86,7 @@ public:
     std::optional<int> find(const QString &text);
 
 private:
+    static QString firstLine(const QString &message);
     bool refuseEdit();
     void resizeGrid();
     void fillFixedColumns();
@@ -94,6 +102,7 @@ private:
     Prompter &m_prompter;
     GridModel m_grid;
     bool m_scoresHidden = false;
+    QString m_hiddenReason;
     bool m_pendingDigit = false;
     bool m_columnSelect = false;
     bool m_headerDrag = false;

@@ -49,6 +49,9 @@ TEST(MainMenu, OnlyAGuestIsRefusedScoreEntry)
     EXPECT_TRUE(prompter.shown.isEmpty());
     session.LoginCode = GuestCode;
     EXPECT_FALSE(MayEnterScores(session, prompter));
+    // A trial folder is the guest's to try.
+    session.TrialRun = true;
+    EXPECT_TRUE(MayEnterScores(session, prompter));
     EXPECT_EQ(prompter.shown, QStringList{QStringLiteral(
                                   "Guestログインでは、成績ファイルの編集・閲覧はできません。"
                                   "\n\n先に、新しい、ログインパスワードを設定してください。")});
@@ -68,33 +71,68 @@ TEST(MainMenu, RosterNeedsTheYearDialogWithoutTheGradesScoreFile)
     EXPECT_TRUE(RosterNeedsSchoolYear(session));
 }
 
-TEST(MainMenu, TrialDataFolderKeepsTheSettingsFoldersAndItsOwnBackups)
+TEST(MainMenu, TrialRunKeepsItsDataAndBackupsInItsFolderAndNeverWritesTheSettings)
 {
     TempDir dir;
     Session session = sessionIn(dir);
-    session.DataDir = QStringLiteral("school\\");
-    session.BackDir = QStringLiteral("school\\");
+    dir.write(QStringLiteral("karuten.ini"), "[Directory]\r\nDataDir=school\\\r\n");
+    // The school's own year lies in the program folder; the trial folder has none.
+    dir.write(QStringLiteral("2007年/class.dat"), "school");
     session.EditYear = 2007;
     session.ScoreChanged = true;
+    session.TrialRun = true;
     ScriptedPrompter prompter;
     const QString trial = dir.path(QStringLiteral("trial"));
-    dir.write(QStringLiteral("trial/2007年/class.dat"), "trial");
 
-    const DataFolderOverride override = UseDataFolderForThisRun(session, prompter, trial);
+    UseDataFolderForThisRun(session, prompter, trial);
     EXPECT_EQ(session.DataPath, trial + u'/');
+    EXPECT_FALSE(LocateYearData(session));
+    EXPECT_EQ(session.DataPath, trial + u'/');
+
+    dir.write(QStringLiteral("trial/2007年/class.dat"), "trial");
+    ASSERT_TRUE(LocateYearData(session));
     int waits = 0;
-    EXPECT_TRUE(FinishRun(session, prompter, override, [&waits] { ++waits; }));
+    EXPECT_TRUE(FinishRun(session, prompter, [&waits] { ++waits; }));
 
     EXPECT_EQ(waits, 1);
-    ProfileFile ini;
-    ASSERT_TRUE(ini.load(SettingsFilePath(session)));
-    EXPECT_EQ(ini.readString(QStringLiteral("Directory"), QStringLiteral("DataDir"), QString()),
-              QStringLiteral("school\\"));
-    EXPECT_EQ(ini.readString(QStringLiteral("Directory"), QStringLiteral("BackDir"), QString()),
-              QStringLiteral("school\\"));
+    EXPECT_EQ(dir.read(QStringLiteral("karuten.ini")),
+              QByteArray("[Directory]\r\nDataDir=school\\\r\n"));
     EXPECT_EQ(dir.read(QStringLiteral("trial/カルテンBackUp/01/2007年/class.dat")),
               QByteArray("trial"));
-    EXPECT_FALSE(dir.exists(QStringLiteral("school")));
+    EXPECT_TRUE(prompter.shown.isEmpty());
+}
+
+TEST(MainMenu, TrialRunTakesTheFoldersNewestYearWhenItLacksTheSettingsYear)
+{
+    TempDir dir;
+    ScriptedPrompter prompter;
+    dir.write(QStringLiteral("trial/2024年/class.dat"), "old");
+    dir.write(QStringLiteral("trial/2026年/class.dat"), "sample");
+    dir.write(QStringLiteral("trial/2030年/readme.txt"), "not a year with data");
+    Session session = sessionIn(dir);
+    session.EditYear = 2007;
+    UseDataFolderForThisRun(session, prompter, dir.path(QStringLiteral("trial")));
+    EXPECT_EQ(session.EditYear, 2026);
+    session.EditYear = 2024;
+    UseDataFolderForThisRun(session, prompter, dir.path(QStringLiteral("trial")));
+    EXPECT_EQ(session.EditYear, 2024);
+}
+
+TEST(MainMenu, PasswordChangesInATrialRunHoldForTheRunAndAreAnnouncedOnce)
+{
+    TempDir dir;
+    Session session = sessionIn(dir);
+    session.TrialRun = true;
+    ScriptedPrompter prompter;
+    session.PassWordCode[1] = 6734;
+    EXPECT_TRUE(WriteSettings(session, prompter));
+    session.PassWordCode[2] = 95556;
+    EXPECT_TRUE(WriteSettings(session, prompter));
+    EXPECT_FALSE(dir.exists(QStringLiteral("karuten.ini")));
+    EXPECT_EQ(prompter.shown, QStringList{QStringLiteral(
+                                  "試用中（--data）のため、設定ファイルには保存しません。\n\n"
+                                  "この変更は、今回の実行の間だけ有効です。")});
+    EXPECT_EQ(session.PassWordCode[2], 95556);
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 // and delete-all buttons with the texts a teacher sees.
 #include "support/AppFixture.h"
 
+#include "ScoreFileFixtures.h"
 #include "data/Passwords.h"
+#include "data/ScoreFile.h"
 #include "data/Settings.h"
 #include "platform/ScriptedPrompter.h"
 
@@ -284,14 +286,55 @@ TEST(ChangePassword, ReplacesEverySlotWithTheOldCodeAndWritesTheSettings)
     EXPECT_EQ(ChangePassword(session, prompter, QStringLiteral("b`d"), QStringLiteral("a"),
                              QStringLiteral("a")),
               PasswordEditResult::Done);
-    EXPECT_TRUE(prompter.messages.isEmpty());
+    EXPECT_EQ(prompter.messages,
+              QStringList{QStringLiteral("0個の成績ファイルを新しいPassWordに変更しました。")});
     EXPECT_EQ(session.LoginCode, 31234);
     EXPECT_EQ(session.PassWordCode, (std::array<std::int32_t, 6>{-1, 700, 31234, -1, 31234, -1}));
     EXPECT_EQ(session.LoginSlot, 2);
-    EXPECT_EQ(session.LoginAltCode, 63669);
+    // A single byte has the alternate code 0.
+    EXPECT_EQ(session.LoginAltCode, 0);
     EXPECT_TRUE(
         dir.read(QStringLiteral("karuten.ini"))
             .contains("PassWord1=700\r\nPassWord2=31234\r\nPassWord3=-1\r\nPassWord4=31234"));
+}
+
+TEST(ChangePassword, ScoreFilesOfTheOldPasswordMoveToTheNewOneAndOpenWithIt)
+{
+    TempDir dir;
+    Session session = sessionIn(dir);
+    session.PassWordCode = {-1, abcCode, -1, -1, -1, -1};
+    session.LoginCode = abcCode;
+    session.LoginSlot = 1;
+    session.LoginAltCode = *AltPasswordCode(QStringLiteral("abc"));
+    const QByteArray records = fixture::emptyRecord().repeated(3);
+    const QString own = QStringLiteral("2007年/1年/2007)1_素点.dat");
+    const QString ownByAlt = QStringLiteral("2008年/2年/2007)2_素点.dat");
+    const QString other = QStringLiteral("2007年/2年/2006)2_素点.dat");
+    const QString backup = QStringLiteral("カルテンBackUp/01/2007年/1年/2007)1_素点.dat");
+    dir.write(own, records + fixture::trailer("95556"));
+    dir.write(ownByAlt, records + fixture::trailer(QByteArray::number(session.LoginAltCode)));
+    dir.write(other, records + fixture::trailer("700"));
+    dir.write(backup, records + fixture::trailer("95556"));
+    ScriptedPrompter prompter;
+
+    ASSERT_EQ(ChangePassword(session, prompter, QStringLiteral("abc"), QStringLiteral("a"),
+                             QStringLiteral("a")),
+              PasswordEditResult::Done);
+
+    EXPECT_EQ(prompter.messages,
+              QStringList{QStringLiteral("2個の成績ファイルを新しいPassWordに変更しました。")});
+    EXPECT_EQ(dir.read(own), records + fixture::trailer("31234"));
+    EXPECT_EQ(dir.read(ownByAlt), records + fixture::trailer("31234"));
+    EXPECT_EQ(dir.read(other), records + fixture::trailer("700"));
+    EXPECT_EQ(dir.read(backup), records + fixture::trailer("95556"));
+
+    session.EditYear = 2007;
+    session.EditGrade = 1;
+    session.ClassCount = {0, 1, 1, 1};
+    session.ClassMax = 3;
+    BuildScorePath(session);
+    EXPECT_TRUE(OpenScoreFile(session, prompter, u"score"));
+    EXPECT_TRUE(session.ScoreAccess);
 }
 
 TEST(ChangePassword, GuestChangeHoldsForThisRunOnly)
@@ -336,6 +379,7 @@ TEST(DeleteAllPasswords, AsksFirstThenTurnsTheRunIntoAGuestLogin)
     prompter.answers.enqueue(Prompter::Answer::Cancel);
     EXPECT_FALSE(DeleteAllPasswords(session, prompter));
     EXPECT_EQ(prompter.questions, QStringList{question});
+    EXPECT_EQ(prompter.safeQuestions, QStringList{question});
     EXPECT_EQ(session.PassWordCode[2], abcCode);
     EXPECT_EQ(session.LoginCode, abcCode);
 

@@ -583,3 +583,19 @@ TEST(ScoreFile, PrepareYearDataKeepsTheOldFilesAside)
     EXPECT_EQ(supervisor.dir.read(QStringLiteral("2008年/1年/2008)1_素点.dat")), "current");
     EXPECT_FALSE(supervisor.dir.exists(QStringLiteral("2008年/1年/2008)1_素点.old")));
 }
+
+namespace {
+
+TEST(ScoreFile, ANewSessionHoldsEmptySlotsNotMadeUpStudents)
+{
+    const Session session;
+    for (const auto *sheet : {&session.Students, &session.StudentsLoaded}) {
+        const StudentRecord &slot = (*sheet)[1];
+        EXPECT_FALSE(slot.inUse());
+        EXPECT_EQ(slot.ClassNo[1], -9);
+        EXPECT_EQ(slot.Score[1][1], sheet::NothingEntered);
+        EXPECT_EQ(slot.Name.toByteArray().trimmed(), QByteArray());
+    }
+}
+
+} // namespace

@@ -255,3 +255,23 @@ TEST(Settings, ProgramFolderIsAWritableFolderEndingInASlash)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Settings, ProgramFolderIsTheUsersFolderUnlessASettingsFileLiesBesideTheProgram)
+{
+    TempDir dir;
+    const QString executable = dir.path(QStringLiteral("bin"));
+    const QString user = dir.path(QStringLiteral("home/.local/share/karuten"));
+    QDir().mkpath(executable);
+#ifdef Q_OS_WIN
+    EXPECT_EQ(ProgramFolderFor(executable, user), executable + u'/');
+#else
+    EXPECT_EQ(ProgramFolderFor(executable, user), user + u'/');
+    EXPECT_TRUE(QFileInfo(user).isDir());
+    dir.write(QStringLiteral("bin/karuten.ini"), "[Data]\r\n");
+    EXPECT_EQ(ProgramFolderFor(executable, user), executable + u'/');
+#endif
+}
+
+} // namespace

@@ -224,7 +224,7 @@ TEST_F(BackupTest, RestoreMergesTheGenerationAfterAskingAndKeepsOtherFiles)
     EXPECT_EQ(prompter.questions,
               QStringList{QStringLiteral("現在のデータの 1 個のファイルを、02 世代のバックアップで"
                                          "置き換えます。\n\n置き換えてもかまいませんか？")});
-    EXPECT_TRUE(prompter.messages.isEmpty());
+    EXPECT_EQ(prompter.messages, QStringList{QStringLiteral("リストアが完了しました。")});
     EXPECT_EQ(tmp.read(QStringLiteral("data/2007年/1年/2007)1_素点.dat")), QByteArray("backup"));
     EXPECT_EQ(timeOf(tmp.path(QStringLiteral("data/2007年/1年/2007)1_素点.dat"))), OldTime);
     EXPECT_EQ(tmp.read(QStringLiteral("data/2007年/2年/2006)2_素点.dat")), QByteArray("backup 2"));
@@ -250,7 +250,7 @@ TEST_F(BackupTest, RestoreIntoAnEmptyDataFolderAsksNothing)
 {
     tmp.write(gen(1, QStringLiteral("class.dat")), "backup");
     EXPECT_EQ(RestoreGeneration(session, prompter, 1), RestoreResult::Restored);
-    EXPECT_TRUE(prompter.shown.isEmpty());
+    EXPECT_EQ(prompter.shown, QStringList{QStringLiteral("リストアが完了しました。")});
     EXPECT_EQ(tmp.read(QStringLiteral("data/2007年/class.dat")), QByteArray("backup"));
 }
 
@@ -273,6 +273,29 @@ TEST_F(BackupTest, RestoreThatFailsHalfWayLeavesTheYearAsItWas)
     EXPECT_EQ(QDir(tmp.path(QStringLiteral("data")))
                   .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("2007年")});
+}
+
+TEST_F(BackupTest, RestoreWhoseSwapAndRollBackFailKeepsTheYearBesideTheDataAndSaysWhere)
+{
+    writeYear("current");
+    tmp.write(gen(1, QStringLiteral("1年/2007)1_素点.dat")), "backup");
+    prompter.answers.enqueue(Prompter::Answer::Ok);
+    int renames = 0;
+    // The year moves aside; the staged year cannot move in, nor the old one back.
+    backup::setFolderRename([&renames](const QString &from, const QString &to) {
+        return ++renames == 1 && QDir().rename(from, to);
+    });
+    const RestoreResult result = RestoreGeneration(session, prompter, 1);
+    backup::setFolderRename({});
+
+    EXPECT_EQ(result, RestoreResult::Failed);
+    const QString kept = tmp.path(QStringLiteral("data/2007年_リストア前"));
+    EXPECT_EQ(prompter.messages,
+              QStringList{QStringLiteral("ファイルのリストアに失敗しました。\n\n"
+                                         "元のデータは、次のフォルダーに残してあります。\n") +
+                          QDir::toNativeSeparators(kept)});
+    EXPECT_EQ(tmp.read(QStringLiteral("data/2007年_リストア前/1年/2007)1_素点.dat")),
+              QByteArray("current"));
 }
 
 TEST_F(BackupTest, RestoreOfAMissingGenerationFailsWithOneMessage)

@@ -105,6 +105,20 @@ TEST_F(EnvironmentTest, RefusedOrImpossibleFolderKeepsTheDialogOpenAndCreatesNot
     EXPECT_FALSE(dir.exists(QStringLiteral("2007年")));
 }
 
+TEST_F(EnvironmentTest, FolderNameTheSettingsFileCannotHoldIsRefusedBeforeAnythingIsMade)
+{
+    // Hangul has no code page 932 form: stored, the name would become "?".
+    const auto outcome = accept(QStringLiteral("자료\\"), QString(), 2007, true, false);
+    EXPECT_TRUE(outcome.stayOpen);
+    EXPECT_EQ(outcome.select, EnvironmentField::DataFolder);
+    EXPECT_EQ(prompter.messages,
+              QStringList{QStringLiteral("このフォルダー名には、設定ファイルに保存できない文字が"
+                                         "含まれています。\n\n別のフォルダーを選んでください。")});
+    EXPECT_TRUE(prompter.questions.isEmpty());
+    EXPECT_FALSE(dir.exists(QStringLiteral("자료")));
+    EXPECT_TRUE(FolderNameStorable(session, prompter, dir.path(QStringLiteral("データ"))));
+}
+
 TEST_F(EnvironmentTest, UnchangedFoldersSkipTheChecksAndOnlyTheYearChanges)
 {
     session.DataDir = QString();
@@ -121,13 +135,22 @@ TEST_F(EnvironmentTest, UnchangedFoldersSkipTheChecksAndOnlyTheYearChanges)
     EXPECT_FALSE(dir.exists(QStringLiteral("nowhere")));
 }
 
-TEST_F(EnvironmentTest, CancelledClassSettingKeepsTheDialogOpen)
+TEST_F(EnvironmentTest, CancelledOrRefusedClassSettingKeepsTheDialogOpenAndTheYear)
 {
+    session.EditYear = 2010;
     classAnswer.reset();
-    const auto outcome = accept(QString(), QString(), 2011, false, false);
+    auto outcome = accept(QString(), QString(), 2011, false, false);
     EXPECT_TRUE(outcome.stayOpen);
     EXPECT_EQ(chosenYears, QList<int>{2011});
     EXPECT_FALSE(dir.exists(QStringLiteral("2011年/class.dat")));
+    EXPECT_EQ(session.EditYear, 2010);
+
+    // More than 1000 students: refused by the year's creation.
+    classAnswer = ClassSetting{{0, 20, 1, 1}, 51};
+    outcome = accept(QString(), QString(), 2011, false, false);
+    EXPECT_TRUE(outcome.stayOpen);
+    EXPECT_FALSE(dir.exists(QStringLiteral("2011年/class.dat")));
+    EXPECT_EQ(session.EditYear, 2010);
 }
 
 TEST_F(EnvironmentTest, ChosenFoldersShowRelativeToTheProgramFolder)

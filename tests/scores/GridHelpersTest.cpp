@@ -6,6 +6,8 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 namespace {
@@ -171,3 +173,38 @@ TEST(GridDrawing, CentredAndLeftAlignedPlaces)
     EXPECT_EQ(how.background, QColor(Qt::magenta));
     EXPECT_EQ(leftAlignedPaint(plain, cell, 12).x, 3);
 }
+
+namespace {
+
+TEST(GridDrawing, TextWiderThanItsCellStaysInsideIt)
+{
+    QImage image(120, 20, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const QRect cell(60, 0, 30, 20);
+    CellCanvas canvas{Qt::white, Qt::black, Qt::white, Qt::black, Qt::blue};
+    {
+        QPainter painter(&image);
+        QFont font;
+        font.setPixelSize(14);
+        painter.setFont(font);
+        drawRightAligned(painter, canvas, cell, QStringLiteral("8888888888888"), Qt::white);
+        drawCentred(painter, canvas, cell, QStringLiteral("WWWWWWWWWWWW"), QFont::Bold, Qt::black,
+                    Qt::white);
+    }
+    bool inked = false;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const bool inside = cell.contains(x, y);
+            const bool white = image.pixelColor(x, y) == QColor(Qt::white);
+            if (!inside) {
+                EXPECT_TRUE(white) << "ink outside the cell at " << x << "," << y;
+            }
+            inked = inked || (inside && !white);
+        }
+        if (::testing::Test::HasFailure())
+            break;
+    }
+    EXPECT_TRUE(inked);
+}
+
+} // namespace

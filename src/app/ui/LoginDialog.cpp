@@ -53,7 +53,9 @@ void LoginDialog::showEvent(QShowEvent *event)
     if (!m_settingsRead) {
         m_settingsRead = true;
         ReadSettings(m_session, m_prompter);
-        EnsureBackupTree(m_session, m_prompter);
+        // A trial run keeps its backups in its own folder, made once the login is done.
+        if (!m_session.TrialRun)
+            EnsureBackupTree(m_session, m_prompter);
     }
     QDialog::showEvent(event);
 }

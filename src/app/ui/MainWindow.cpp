@@ -196,7 +196,7 @@ void MainWindow::finishRun()
     m_session.MainLeft = frameGeometry().left();
     m_session.MainTop = frameGeometry().top();
     WaitNotice *wait = nullptr;
-    FinishRun(m_session, m_prompter, m_override, [this, &wait] {
+    FinishRun(m_session, m_prompter, [this, &wait] {
         setWindowOpacity(100 / 255.0);
         wait = new WaitNotice(this);
         wait->showCentredOn(this);

@@ -18,7 +18,6 @@ public:
     MainWindow(Session &session, Prompter &prompter, QWidget *parent = nullptr);
 
     // A data folder given on the command line for this run only.
-    void setDataFolderOverride(const DataFolderOverride &override) { m_override = override; }
 
     QLabel *titleImage;
     QPushButton *scoreEntryButton;  // 素点記入
@@ -45,6 +44,5 @@ private:
 
     Session &m_session;
     Prompter &m_prompter;
-    DataFolderOverride m_override;
     bool m_dataCheckPending = false;
 };

@@ -173,8 +173,10 @@ void EnvironmentDialog::chooseFolder(int tag)
     FolderChooser chooser(this);
     chooser.move(frameGeometry().left(), frameGeometry().top() + 80);
     chooser.setFolder(FolderOfEditText(m_session, edit->text()));
-    if (chooser.exec() != QDialog::Accepted || chooser.folder().isEmpty())
-        return;
+    do {
+        if (chooser.exec() != QDialog::Accepted || chooser.folder().isEmpty())
+            return;
+    } while (!FolderNameStorable(m_session, m_prompter, chooser.folder()));
     m_foldersEdited = true;
     edit->setText(EditTextOfFolder(m_session, chooser.folder()));
     edit->setFocus();
@@ -182,7 +184,7 @@ void EnvironmentDialog::chooseFolder(int tag)
 
 void EnvironmentDialog::restoreBackup()
 {
-    RestoreDialog list(m_session, this);
+    RestoreDialog list(m_session, m_prompter, this);
     if (list.exec() != QDialog::Accepted)
         return;
     if (const int generation = list.selectedGeneration())

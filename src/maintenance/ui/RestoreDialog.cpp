@@ -3,6 +3,7 @@
 #include "data/Helpers.h"
 #include "data/Session.h"
 #include "maintenance/Backup.h"
+#include "platform/Prompter.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -12,7 +13,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-RestoreDialog::RestoreDialog(const Session &session, QWidget *parent) : QDialog(parent)
+RestoreDialog::RestoreDialog(const Session &session, Prompter &prompter, QWidget *parent)
+    : QDialog(parent), m_prompter(prompter)
 {
     setObjectName(QStringLiteral("RestoreDialog"));
     setWindowTitle(QStringLiteral("リストアデータ"));
@@ -64,7 +66,7 @@ RestoreDialog::RestoreDialog(const Session &session, QWidget *parent) : QDialog(
     layout->addWidget(buttons);
     resize(600, 420);
 
-    connect(restoreButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(restoreButton, &QPushButton::clicked, this, &RestoreDialog::restoreChosen);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -74,4 +76,13 @@ int RestoreDialog::selectedGeneration() const
     if (rows.isEmpty())
         return 0;
     return generationList->item(rows.first().row(), 0)->text().trimmed().toInt();
+}
+
+void RestoreDialog::restoreChosen()
+{
+    if (selectedGeneration() == 0) {
+        m_prompter.message(QStringLiteral("リストアする世代を選んでください。"));
+        return;
+    }
+    accept();
 }

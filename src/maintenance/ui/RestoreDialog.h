@@ -7,12 +7,13 @@ class QLabel;
 class QPushButton;
 class QTableWidget;
 struct Session;
+class Prompter;
 
 class RestoreDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit RestoreDialog(const Session &session, QWidget *parent = nullptr);
+    RestoreDialog(const Session &session, Prompter &prompter, QWidget *parent = nullptr);
 
     // The generation of the selected row; 0 when no row is selected.
     int selectedGeneration() const;
@@ -21,4 +22,10 @@ public:
     QTableWidget *generationList;
     QPushButton *restoreButton; // リストア 実行
     QPushButton *cancelButton;
+
+private:
+    // The restore button: closes the list only when a generation is chosen.
+    void restoreChosen();
+
+    Prompter &m_prompter;
 };

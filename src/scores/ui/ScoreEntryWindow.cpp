@@ -16,15 +16,19 @@
 #include "scores/ui/UntestedSubjectsDialog.h"
 
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTabBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -68,10 +72,25 @@ ScoreEntryWindow::ScoreEntryWindow(Session &session, Prompter &prompter, QWidget
     buildMenus(popup);
     layout->addWidget(buildToolBar());
     layout->addWidget(buildGradeBar());
-    layout->addWidget(m_tabs);
+    layout->addWidget(buildTestBar());
     layout->addWidget(m_grid, 1);
+    m_statusLine = new QLabel(this);
+    m_statusLine->setObjectName(QStringLiteral("statusLine"));
+    m_statusLine->setFrameShape(QFrame::StyledPanel);
+    m_statusLine->setContentsMargins(4, 1, 4, 1);
+    layout->addWidget(m_statusLine);
 
     connect(m_tabs, &QTabBar::currentChanged, this, &ScoreEntryWindow::switchToTest);
+    connect(m_testList, &QComboBox::activated, this, [this](int index) {
+        if (index != m_tabs->currentIndex())
+            m_tabs->setCurrentIndex(index);
+        m_grid->setFocus();
+    });
+    connect(m_grid->model(), &QAbstractItemModel::dataChanged, this,
+            &ScoreEntryWindow::updateStatus);
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &ScoreEntryWindow::updateStatus);
+    addTestShortcuts();
     placeWindow();
     ApplyPrintSettings(m_session, printing::CurrentPrinter());
     m_entry.openGrade(ScoreEntry::OpenMoment::Creation);
@@ -129,15 +148,62 @@ void ScoreEntryWindow::showSheet()
     m_grid->viewport()->update();
 }
 
+QWidget *ScoreEntryWindow::buildTestBar()
+{
+    auto *bar = new QWidget(this);
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(2);
+    // Only a few tabs fit the narrow form; the list reaches every test at once.
+    m_testList = new QComboBox(bar);
+    m_testList->setObjectName(QStringLiteral("testList"));
+    m_testList->setFocusPolicy(Qt::NoFocus);
+    m_testList->setToolTip(QStringLiteral("テストの切り替え [Ctrl+PgUp / Ctrl+PgDn]"));
+    row->addWidget(m_tabs, 1);
+    row->addWidget(m_testList);
+    return bar;
+}
+
+void ScoreEntryWindow::addTestShortcuts()
+{
+    const auto add = [this](const QKeySequence &keys, int step) {
+        auto *shortcut = new QShortcut(keys, this);
+        connect(shortcut, &QShortcut::activated, this, [this, step] { stepTest(step); });
+    };
+    add(QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1);
+    add(QKeySequence(Qt::CTRL | Qt::Key_Tab), 1);
+    add(QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1);
+    add(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), -1);
+    add(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1);
+}
+
+void ScoreEntryWindow::stepTest(int step)
+{
+    const int index = m_tabs->currentIndex() + step;
+    if (index >= 0 && index < m_tabs->count())
+        m_tabs->setCurrentIndex(index);
+}
+
+void ScoreEntryWindow::updateStatus()
+{
+    m_statusLine->setText(m_entry.statusText());
+}
+
 void ScoreEntryWindow::rebuildTabs()
 {
     m_rebuildingTabs = true;
     while (m_tabs->count() > 0)
         m_tabs->removeTab(0);
-    for (int t = 1; t <= sheet::Tests; ++t)
-        m_tabs->addTab(cp932::toDisplay(m_session.TestName[static_cast<size_t>(t)]));
+    m_testList->clear();
+    for (int t = 1; t <= sheet::Tests; ++t) {
+        const QString name = cp932::toDisplay(m_session.TestName[static_cast<size_t>(t)]);
+        m_tabs->addTab(name);
+        m_testList->addItem(QStringLiteral("%1: %2").arg(t).arg(name.trimmed()));
+    }
     m_tabs->setCurrentIndex(m_entry.currentTest() - 1);
+    m_testList->setCurrentIndex(m_entry.currentTest() - 1);
     m_rebuildingTabs = false;
+    updateStatus();
 }
 
 void ScoreEntryWindow::applyTabBehaviour()
@@ -153,8 +219,11 @@ void ScoreEntryWindow::switchToTest(int index)
         m_rebuildingTabs = true;
         m_tabs->setCurrentIndex(m_entry.currentTest() - 1);
         m_rebuildingTabs = false;
+        m_testList->setCurrentIndex(m_entry.currentTest() - 1);
         return;
     }
+    m_testList->setCurrentIndex(index);
+    updateStatus();
     applyTabBehaviour();
     m_grid->horizontalHeader()->viewport()->update();
     m_grid->viewport()->update();
@@ -252,7 +321,14 @@ void ScoreEntryWindow::showHelp()
 
 void ScoreEntryWindow::reloadScores()
 {
+    // Ctrl+Z is the key every teacher presses to undo one mistake; throwing away
+    // everything typed since the last save needs a yes.
+    if (m_entry.holdsUnsavedScores() &&
+        m_prompter.askSafely(QStringLiteral("入力中の素点を破棄して、ファイルから読み直しますか？"),
+                             Prompter::Buttons::YesNo) != Prompter::Answer::Yes)
+        return;
     m_entry.reload();
+    updateStatus();
 }
 
 void ScoreEntryWindow::findStudent()
@@ -276,8 +352,16 @@ void ScoreEntryWindow::findStudent()
 
 void ScoreEntryWindow::findNext()
 {
-    if (const auto row = m_entry.find(m_findText->text()))
+    if (const auto row = m_entry.find(m_findText->text())) {
         m_grid->scrollRowToTop(*row);
+        updateStatus();
+        return;
+    }
+    // After the message box the keyboard must go back to the search box: in the grid
+    // the next digits typed would overwrite a score.
+    m_find->activateWindow();
+    m_findText->setFocus();
+    m_findText->selectAll();
 }
 
 void ScoreEntryWindow::done(int result)

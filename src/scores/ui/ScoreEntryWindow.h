@@ -14,6 +14,8 @@ struct Session;
 class Prompter;
 class ScoreGridView;
 class QButtonGroup;
+class QComboBox;
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QTabBar;
@@ -40,6 +42,10 @@ private:
     void buildMenus(QMenu *popup);
     QToolBar *buildToolBar();
     QWidget *buildGradeBar();
+    QWidget *buildTestBar();
+    void addTestShortcuts();
+    void stepTest(int step);
+    void updateStatus();
     void placeWindow();
 
     void showSheet();
@@ -68,6 +74,8 @@ private:
     ScoreEntry m_entry;
     ScoreGridView *m_grid = nullptr;
     QTabBar *m_tabs = nullptr;
+    QComboBox *m_testList = nullptr;
+    QLabel *m_statusLine = nullptr;
     QToolBar *m_toolBar = nullptr;
     QToolButton *m_vertical = nullptr;
     QToolButton *m_horizontal = nullptr;

@@ -11,6 +11,7 @@ using namespace scorecells;
 namespace {
 
 const QColor Grey(128, 128, 128);
+const QColor WaitingDigit(255, 255, 160);
 
 // Fixed cells are disabled items in the view; they are still drawn in the active colours.
 CellCanvas canvasOf(QPalette palette, bool selected, bool fixed)
@@ -48,6 +49,13 @@ ScoreCellDelegate::ScoreCellDelegate(const ScoreEntry &entry, QObject *parent)
     : QStyledItemDelegate(parent), m_entry(entry)
 {}
 
+bool ScoreCellDelegate::waitsForSecondDigit(const QModelIndex &index) const
+{
+    const GridModel &grid = m_entry.grid();
+    return m_entry.pendingDigit() && index.column() == grid.currentColumn() &&
+           index.row() + grid.fixedRows() == grid.currentRow();
+}
+
 void ScoreCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                               const QModelIndex &index) const
 {
@@ -66,6 +74,13 @@ void ScoreCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
         const QString mark = index.siblingAtColumn(SexColumn).data().toString();
         drawCentred(*painter, canvas, option.rect, text, QFont::Normal, nameColour(mark),
                     canvas.window);
+    } else if (waitsForSecondDigit(index)) {
+        // A first digit waiting for its second shows as such, so the teacher sees
+        // that the next key completes this cell.
+        CellCanvas waiting = canvas;
+        waiting.brush = WaitingDigit;
+        waiting.text = Qt::black;
+        drawRightAligned(*painter, waiting, option.rect, text + u'_', waiting.window);
     } else {
         const bool untested = m_entry.subjectUntested(subjectOfColumn(column));
         drawRightAligned(*painter, canvas, option.rect, text, untested ? Grey : canvas.window);

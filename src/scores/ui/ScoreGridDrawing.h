@@ -17,6 +17,8 @@ public:
                const QModelIndex &index) const override;
 
 private:
+    bool waitsForSecondDigit(const QModelIndex &index) const;
+
     const ScoreEntry &m_entry;
 };
 

@@ -2,6 +2,8 @@
 // KARUTEN_SCREENSHOT_DIR names a folder (run under xvfb-run with the xcb platform).
 #include "app/ui/LoginDialog.h"
 #include "app/ui/MainWindow.h"
+#include "data/Helpers.h"
+#include "data/Passwords.h"
 #include "data/SchoolYear.h"
 #include "data/Session.h"
 #include "maintenance/Backup.h"
@@ -11,6 +13,9 @@
 #include "platform/ScriptedPrompter.h"
 #include "printing/ui/PrinterSelection.h"
 #include "printing/ui/PrinterSetupDialog.h"
+#include "scores/ScoreCells.h"
+#include "scores/ui/ScoreEntryWindow.h"
+#include "support/SampleGrade.h"
 #include "support/TempDir.h"
 
 #include <QDir>
@@ -28,6 +33,23 @@ void snap(QWidget &widget, const QString &name)
     QDir().mkpath(folder);
     EXPECT_TRUE(widget.grab().save(QDir(folder).filePath(name + QStringLiteral(".png"))));
     widget.hide();
+}
+
+// The score entry form on a small grade: the status line under the grid and a first
+// digit waiting for its second.
+void snapScoreEntry(const QString &dataDir)
+{
+    Session session = SampleGradeSession(SampleGradeShape{});
+    session.DataPath = WithSlash(dataDir);
+    ASSERT_TRUE(WriteGradeFiles(session, QStringLiteral("abc")));
+    session.LoginCode = *PasswordCode(QStringLiteral("abc"));
+    session.LoginAltCode = *AltPasswordCode(QStringLiteral("abc"));
+    ScriptedPrompter prompter;
+    ScoreEntryWindow form(session, prompter);
+    form.show();
+    form.entry().grid().setCurrent(scorecells::columnOfSubject(4), 2);
+    form.entry().keyPress(QLatin1Char('7'));
+    snap(form, QStringLiteral("score-entry"));
 }
 
 TEST(Screenshots, MainFormsOfTheShell)
@@ -53,10 +75,11 @@ TEST(Screenshots, MainFormsOfTheShell)
     snap(classes, QStringLiteral("class-setting"));
     EnsureBackupTree(session, prompter);
     RotateBackups(session, prompter);
-    RestoreDialog list(session);
+    RestoreDialog list(session, prompter);
     snap(list, QStringLiteral("restore-list"));
     printing::PrinterSetupDialog printerSetup(printing::CurrentPrinter());
     snap(printerSetup, QStringLiteral("printer-setup"));
+    snapScoreEntry(dir.path(QStringLiteral("entry")));
     // Last: showing the login dialog reads the (missing) settings file into the session.
     LoginDialog login(session, prompter);
     snap(login, QStringLiteral("login"));

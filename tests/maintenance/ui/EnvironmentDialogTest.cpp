@@ -54,6 +54,9 @@ TEST(EnvironmentDialog, RestoreListsTheGenerationsWithDatesAndBringsOneBack)
         for (int row = 0; row < list->generationList->rowCount(); ++row)
             for (int column = 0; column < 4; ++column)
                 listed.append(list->generationList->item(row, column)->text());
+        list->generationList->clearSelection();
+        QTest::mouseClick(list->restoreButton, Qt::LeftButton);
+        EXPECT_TRUE(list->isVisible());
         list->generationList->selectRow(1);
         QTest::mouseClick(list->restoreButton, Qt::LeftButton);
     });
@@ -70,6 +73,8 @@ TEST(EnvironmentDialog, RestoreListsTheGenerationsWithDatesAndBringsOneBack)
     EXPECT_EQ(listed[7], QString());
     EXPECT_FALSE(listed[8].isEmpty());
     EXPECT_EQ(prompter.questions.size(), 1);
+    EXPECT_EQ(prompter.messages, (QStringList{QStringLiteral("リストアする世代を選んでください。"),
+                                              QStringLiteral("リストアが完了しました。")}));
     EXPECT_EQ(dir.read(QStringLiteral("2007年/1年/2007)1_素点.dat")), QByteArray("last week"));
     EXPECT_EQ(dir.read(QStringLiteral("2007年/3年/2005)3_素点.dat")), QByteArray("last week"));
 }

@@ -10,8 +10,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -297,6 +299,26 @@ TEST(ScoreEntryWindow, FindTheLastRowByNumber)
     EXPECT_EQ(f.at(), std::make_pair(1, 12));
 }
 
+TEST(ScoreEntryWindow, SearchThatFindsNothingGivesTheKeyboardBackToTheSearchBox)
+{
+    Form f;
+    f.open();
+    QTest::keyClick(f.form.get(), Qt::Key_F, Qt::ControlModifier);
+    auto *find = f.form->findChild<QDialog *>(u"findDialog"_qs);
+    ASSERT_NE(find, nullptr);
+    auto *text = find->findChild<QLineEdit *>();
+    text->setText(u"999"_qs);
+    // Closing the message box hands the focus back to the form's grid.
+    f.form->activateWindow();
+    f.view()->setFocus();
+    find->findChild<QPushButton *>()->click();
+    EXPECT_FALSE(f.prompter.messages.isEmpty());
+    QApplication::processEvents();
+    EXPECT_TRUE(text->hasFocus());
+    QTest::keyClicks(QApplication::focusWidget(), u"12"_qs);
+    EXPECT_EQ(f.cell(1, 1), u"1"_qs);
+}
+
 TEST(ScoreEntryWindow, ClosingSavesScoresAndGeometry)
 {
     Form f;
@@ -342,11 +364,87 @@ TEST(ScoreEntryWindow, DeleteFillButtonsAndReload)
     f.form->findChild<QToolButton *>(u"absentButton"_qs)->click();
     EXPECT_EQ(f.cell(4, 1), u"欠"_qs);
 
-    // "素点読み直し" drops everything typed since the last store.
+    // "素点読み直し" asks before it drops everything typed since the last store; No
+    // (the default) keeps the typing.
+    const QString question = u"入力中の素点を破棄して、ファイルから読み直しますか？"_qs;
+    f.prompter.answers.enqueue(Prompter::Answer::No);
+    QTest::keyClick(f.view(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(f.prompter.safeQuestions, QStringList{question});
+    EXPECT_EQ(f.cell(4, 1), u"欠"_qs);
+    f.prompter.answers.enqueue(Prompter::Answer::Yes);
     QTest::keyClick(f.view(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(f.cell(2, 1), u"51"_qs);
     EXPECT_EQ(f.cell(4, 1), QString());
-    EXPECT_TRUE(f.prompter.shown.isEmpty());
+    // Nothing typed since: it reads again without a question.
+    QTest::keyClick(f.view(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(f.prompter.questions, (QStringList{question, question}));
+}
+
+TEST(ScoreEntryWindow, StatusLineShowsTheCursorTheCountAndTheLock)
+{
+    Form f;
+    f.session.TestLock[2] = "lock";
+    f.open();
+    auto *status = f.form->findChild<QLabel *>(u"statusLine"_qs);
+    ASSERT_NE(status, nullptr);
+    f.goTo(2, 1);
+    QApplication::processEvents();
+    // Nine students, nine subjects; test 1 holds three scores each.
+    EXPECT_EQ(status->text(), u"番号 101　生徒　社会　　入力済み 27／81"_qs);
+    f.goTo(4, 1);
+    f.type("8");
+    EXPECT_TRUE(f.form->entry().pendingDigit());
+    EXPECT_EQ(status->text(), u"番号 101　生徒　理科　　入力済み 28／81"_qs);
+    f.type("0");
+    QTest::keyClick(f.view(), Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(f.session.TestNo, 2);
+    EXPECT_TRUE(status->text().endsWith(u"入力済み 0／81　　ロック中"_qs))
+        << status->text().toStdString();
+}
+
+TEST(ScoreEntryWindow, TestsSwitchByKeysAndByTheListWithTheSaveRules)
+{
+    Form f;
+    f.open();
+    auto *list = f.form->findChild<QComboBox *>(u"testList"_qs);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->count(), 15);
+    f.goTo(5, 1);
+    f.type("77");
+    QTest::keyClick(f.view(), Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(f.tabs()->currentIndex(), 1);
+    EXPECT_EQ(f.recordOnDisk(1).Score[1][5], 77);
+    QTest::keyClick(f.view(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(f.session.TestNo, 3);
+    QTest::keyClick(f.view(), Qt::Key_PageUp, Qt::ControlModifier);
+    QTest::keyClick(f.view(), Qt::Key_PageUp, Qt::ControlModifier);
+    QTest::keyClick(f.view(), Qt::Key_PageUp, Qt::ControlModifier); // stays on the first
+    EXPECT_EQ(f.session.TestNo, 1);
+    EXPECT_EQ(f.cell(5, 1), u"77"_qs);
+    list->activated(14);
+    EXPECT_EQ(f.session.TestNo, 15);
+    EXPECT_EQ(f.tabs()->currentIndex(), 14);
+    EXPECT_EQ(list->currentIndex(), 14);
+}
+
+TEST(ScoreEntryWindow, UnreadableFileAsksNoOwnerQuestionAndShowsAnEmptyHiddenSheet)
+{
+    Form f(-1);
+    QFile file(f.filePath());
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write("broken tail that is no trailer at all, longer than fourteen bytes");
+    file.close();
+    const QByteArray before = f.fileBytes();
+    f.open();
+    EXPECT_TRUE(f.prompter.questions.isEmpty());
+    EXPECT_EQ(f.prompter.messages, QStringList{u"成績ファイルの形式が正しくありません。"_qs});
+    EXPECT_TRUE(f.form->entry().scoresHidden());
+    EXPECT_EQ(f.grid().cell(scorecells::NameColumn, 1).trimmed(), QString());
+    EXPECT_EQ(f.grid().cell(scorecells::SexColumn, 1).trimmed(), QString());
+    auto *status = f.form->findChild<QLabel *>(u"statusLine"_qs);
+    EXPECT_EQ(status->text(), u"表示できません（成績ファイルの形式が正しくありません。）"_qs);
+    f.form->close();
+    EXPECT_EQ(f.fileBytes(), before);
 }
 
 TEST(ScoreEntryWindow, ReloadKeepsAnOwnershipNotYetWritten)
