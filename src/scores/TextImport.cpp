@@ -232,16 +232,19 @@ private:
         const QString text = halfWidth(field).trimmed();
         const std::optional<long long> code = scorecells::integerOf(text);
         const qsizetype position = m_position[Number];
-        if (text.isEmpty() || (code && *code < 0)) {
-            if (anyScore)
-                problem(line, position, QStringLiteral("番号がありません"));
+        // An export writes "-9" for a slot without a class code.
+        if (!anyScore && (text.isEmpty() || (code && *code < 0)))
+            return 0;
+        if (text.isEmpty()) {
+            problem(line, position, QStringLiteral("番号がありません"));
             return 0;
         }
         if (!code) {
             problem(line, position, QStringLiteral("%1は番号ではありません").arg(quoted(text)));
             return 0;
         }
-        const int slot = *code <= INT_MAX ? m_slotOfCode.value(static_cast<int>(*code), 0) : 0;
+        const int slot =
+            *code > 0 && *code <= INT_MAX ? m_slotOfCode.value(static_cast<int>(*code), 0) : 0;
         if (slot == 0) {
             problem(line, position,
                     QStringLiteral("%1の生徒はこの学年にいません").arg(quoted(text)));

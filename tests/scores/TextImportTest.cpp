@@ -134,12 +134,13 @@ TEST(TextImport, EveryBadCellIsNamedAndNothingIsWritten)
          subjectColumnsOnly(),
          {u"1行目 1列目（国語）：「99999999999999999999…」"_qs}},
         {"unknown, doubled and missing numbers",
-         u"101,80\r\n999,70\r\n１０１,60\r\n,50\r\nA1,40\r\n-9\r\n"_qs,
+         u"101,80\r\n999,70\r\n１０１,60\r\n,50\r\nA1,40\r\n-9\r\n-9,30\r\n"_qs,
          numberAndSubjects(),
          {u"2行目 1列目（番号）：「999」の生徒はこの学年にいません"_qs,
           u"3行目 1列目（番号）：「101」は1行目にもあります"_qs,
           u"4行目 1列目（番号）：番号がありません"_qs,
-          u"5行目 1列目（番号）：「A1」は番号ではありません"_qs}},
+          u"5行目 1列目（番号）：「A1」は番号ではありません"_qs,
+          u"7行目 1列目（番号）：「-9」の生徒はこの学年にいません"_qs}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
