@@ -9,3 +9,8 @@ int runDump(const QStringList &args);
 int runStats(const QStringList &args);
 int runPrint(const QStringList &args);
 int runSample(const QStringList &args);
+int runRoster(const QStringList &args);
+
+class Options;
+// print --report roster: the roster print of the grade, every class, as a PDF file.
+int runRosterPrint(Options &options, const QString &pdfPath);

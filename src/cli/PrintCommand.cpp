@@ -58,12 +58,15 @@ int runPrint(const QStringList &args)
     Options options(args, {});
     const QString report = options.required(QStringLiteral("report"));
     const QString pdfPath = options.required(QStringLiteral("pdf"));
+    if (options.ok() && report == QLatin1String("roster"))
+        return runRosterPrint(options, pdfPath);
     const auto test = options.integer(QStringLiteral("test"), 1, sheet::Tests);
     if (!options.ok())
         return options.fail();
     const bool deviationList = report == QLatin1String("deviation-list");
     if (!deviationList && report != QLatin1String("grade-list"))
-        return Options::fail(QStringLiteral("--report must be grade-list or deviation-list"));
+        return Options::fail(
+            QStringLiteral("--report must be grade-list, deviation-list or roster"));
 
     Session session;
     ScriptedPrompter prompter;

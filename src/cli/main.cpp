@@ -34,7 +34,10 @@ void printUsage()
            "  stats --data DIR --year Y --grade G --test T --password TEXT [--deviation]\n"
            "  print --data DIR --year Y --grade G --test T --password TEXT\n"
            "        --report grade-list|deviation-list [--classes 1,2,...] --pdf FILE\n"
-           "  sample --data DIR [--year Y] [--students N] [--seed S]\n";
+           "  sample --data DIR [--year Y] [--students N] [--seed S]\n"
+           "  print --data DIR --year Y --grade G --password TEXT --report roster --pdf FILE\n"
+           "  roster --data DIR --year Y --grade G --password TEXT\n"
+           "         (--export FILE | --import FILE)\n";
 }
 
 } // namespace
@@ -55,7 +58,7 @@ int main(int argc, char **argv)
     const std::map<QString, std::function<int(const QStringList &)>> commands = {
         {QStringLiteral("init"), runInit},     {QStringLiteral("dump"), runDump},
         {QStringLiteral("stats"), runStats},   {QStringLiteral("print"), runPrint},
-        {QStringLiteral("sample"), runSample},
+        {QStringLiteral("sample"), runSample}, {QStringLiteral("roster"), runRoster},
     };
     const QString name = args.takeFirst();
     const auto command = commands.find(name);

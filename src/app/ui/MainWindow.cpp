@@ -8,6 +8,7 @@
 #include "maintenance/ui/EnvironmentDialog.h"
 #include "platform/Prompter.h"
 #include "platform/ui/FormStyle.h"
+#include "roster/ui/RosterWindow.h"
 #include "scores/ui/ScoreEntryWindow.h"
 
 #include <QCloseEvent>
@@ -134,9 +135,14 @@ void MainWindow::openRoster()
         if (yearDialog.exec() != QDialog::Accepted)
             return;
     }
-    // The roster editor comes with a later version of the program; until then the
-    // teacher is told so instead of seeing nothing happen.
-    m_prompter.message(QStringLiteral("名簿管理は、このバージョンではまだ使えません。"));
+    RosterWindow form(m_session, m_prompter, this);
+    // "開く" of the roster asks for another school year with the year dialog.
+    form.setSchoolYearChooser([this, &form](QWidget *owner) {
+        SchoolYearDialog yearDialog(m_session, m_prompter, owner);
+        yearDialog.move(form.yearDialogPosition());
+        return yearDialog.exec() == QDialog::Accepted;
+    });
+    form.exec();
 }
 
 void MainWindow::showAbout()

@@ -1,0 +1,108 @@
+// karuten-cli roster: the roster text file of a grade written out, or a roster text
+// file (either format) imported into the grade's score file; and the roster print
+// of karuten-cli print.
+#include "cli/Commands.h"
+#include "cli/GradeSession.h"
+#include "cli/Options.h"
+#include "cli/Output.h"
+#include "data/ScoreFile.h"
+#include "data/Session.h"
+#include "platform/ScriptedPrompter.h"
+#include "printing/PdfTarget.h"
+#include "roster/RosterTable.h"
+#include "roster/RosterText.h"
+#include "roster/TablePrint.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+// The grade's score file read as the roster editor reads it, with the login of
+// --password for the owner check of an import.
+bool openRoster(Options &options, Session &session, ScriptedPrompter &prompter, QString &error)
+{
+    const QString password = options.required(QStringLiteral("password"));
+    if (!LoadGradeConfig(options, session, prompter, error) ||
+        !LoginWithPassword(session, password, error))
+        return false;
+    const QString path = ScoreFilePath(session);
+    if (!QFileInfo::exists(path)) {
+        error = QStringLiteral("no score file: %1").arg(QDir::toNativeSeparators(path));
+        return false;
+    }
+    if (!OpenScoreFile(session, prompter, u"meibo")) {
+        error = LastMessage(prompter, QStringLiteral("cannot read the score file"));
+        return false;
+    }
+    return true;
+}
+
+// A file owned by another password is not changed, nor any file in supervisor mode.
+bool mayChange(const Session &session, QString &error)
+{
+    if (session.isSupervisor()) {
+        error = QStringLiteral("the supervisor password changes no score file");
+        return false;
+    }
+    if (session.FileCode != -1 && session.FileCode != session.LoginCode &&
+        session.FileCode != session.LoginAltCode) {
+        error = QStringLiteral("パスワードが一致しません。");
+        return false;
+    }
+    return true;
+}
+
+int importRoster(Session &session, ScriptedPrompter &prompter, const QString &file)
+{
+    QString error;
+    if (!mayChange(session, error))
+        return Options::fail(error);
+    const auto imported = roster::ImportRosterText(session, prompter, file);
+    if (!imported)
+        return Options::fail(LastMessage(prompter, roster::BadRosterTextMessage()));
+    session.ScoreChanged = true;
+    if (!WriteScoreFile(session, prompter))
+        return Options::fail(LastMessage(prompter, QStringLiteral("cannot write the score file")));
+    QByteArray report = QByteArray::number(imported->stored) + " lines stored";
+    if (imported->leftOut > 0)
+        report += ", " + QByteArray::number(imported->leftOut) + " left out beyond the last slot";
+    return WriteResult(report + '\n');
+}
+
+} // namespace
+
+int runRoster(const QStringList &args)
+{
+    Options options(args, {});
+    const bool exporting = options.has(QStringLiteral("export"));
+    const bool importing = options.has(QStringLiteral("import"));
+    if (exporting == importing)
+        return Options::fail(QStringLiteral("give either --export FILE or --import FILE"));
+    Session session;
+    ScriptedPrompter prompter;
+    QString error;
+    if (!openRoster(options, session, prompter, error))
+        return Options::fail(error);
+    if (importing)
+        return importRoster(session, prompter, options.value(QStringLiteral("import")));
+    if (!roster::WriteRosterTextFile(session, prompter, options.value(QStringLiteral("export"))))
+        return Options::fail(LastMessage(prompter, roster::RosterWriteFailedMessage()));
+    return 0;
+}
+
+int runRosterPrint(Options &options, const QString &pdfPath)
+{
+    Session session;
+    ScriptedPrompter prompter;
+    QString error;
+    if (!openRoster(options, session, prompter, error))
+        return Options::fail(error);
+    GridModel table;
+    roster::setUpRosterTable(table);
+    roster::fillRosterTable(table, session);
+    printing::PdfTarget target(pdfPath);
+    if (!PrintRoster(table, session, prompter, target, 1, session.ClassCount[session.EditGrade]))
+        return Options::fail(LastMessage(prompter, QStringLiteral("cannot write %1").arg(pdfPath)));
+    return 0;
+}

@@ -1,0 +1,62 @@
+#include "roster/RosterTable.h"
+
+#include "data/Session.h"
+#include "platform/Cp932.h"
+#include "roster/RosterFields.h"
+#include "scores/GridHelpers.h"
+
+namespace roster {
+
+void setUpRosterTable(GridModel &table)
+{
+    table.setSize(Columns, std::max(table.rowCount(), 2));
+    table.setFixed(0, 1);
+    table.setDefaultRowHeight(RowHeight);
+    setColumnWidthsAndTitles(table, {35, 27, 125, 125},
+                             {QStringLiteral("番号"), QStringLiteral("性"),
+                              QStringLiteral("氏　名"), QStringLiteral("ふりがな")});
+}
+
+void fillRosterTable(GridModel &table, const Session &session)
+{
+    const int slotTotal = std::min(session.slotCount(), sheet::MaxSlots);
+    GridUpdate update(table);
+    table.setSize(Columns, slotTotal + 1);
+    for (int slot = 1; slot <= slotTotal; ++slot) {
+        const StudentRecord &record = session.Students[static_cast<size_t>(slot)];
+        table.setCell(NumberColumn, slot,
+                      QString::number(record.ClassNo[static_cast<size_t>(session.EditGrade)]));
+        table.setCell(SexColumn, slot, sexText(record.Sex));
+        table.setCell(NameColumn, slot, cp932::toDisplay(trimBlanks(record.Name.toByteArray())));
+        table.setCell(KanaColumn, slot, cp932::toDisplay(trimBlanks(record.Kana.toByteArray())));
+    }
+}
+
+void storeRosterTable(const GridModel &table, Session &session)
+{
+    const int slotTotal = std::min({session.slotCount(), sheet::MaxSlots, table.rowCount() - 1});
+    if (session.Students.size() < size_t(sheet::MaxSlots + 1))
+        session.Students.resize(sheet::MaxSlots + 1, StudentRecord::empty());
+    for (int slot = 1; slot <= slotTotal; ++slot) {
+        StudentRecord &record = session.Students[static_cast<size_t>(slot)];
+        record.ClassNo[static_cast<size_t>(session.EditGrade)] =
+            classCodeFromCell(table.cell(NumberColumn, slot));
+        record.Sex = sexCode(table.cell(SexColumn, slot));
+        record.Name = ShortString<NameBytes>::padded(
+            cutToBytes(cp932::fromDisplay(table.cell(NameColumn, slot)), NameBytes));
+        record.Kana = ShortString<KanaBytes>::padded(
+            cutToBytes(cp932::fromDisplay(table.cell(KanaColumn, slot)), KanaBytes));
+    }
+}
+
+RosterCommands rosterCommands(const Session &session)
+{
+    if (session.Students.size() < 2 ||
+        session.Students[1].ClassNo[static_cast<size_t>(session.EditGrade)] == -9)
+        return {true, false};
+    if (session.EditGrade == 3)
+        return {false, false};
+    return {false, true};
+}
+
+} // namespace roster

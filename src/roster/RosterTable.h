@@ -1,0 +1,37 @@
+// The roster table of a grade: one title row and one row per slot with the class code,
+// status text, name and reading. Filled from the working score sheet and stored back;
+// the editor shows it, the dialogs and the roster print work on it.
+#pragma once
+
+#include "scores/GridModel.h"
+
+struct Session;
+
+namespace roster {
+
+constexpr int NumberColumn = 0;
+constexpr int SexColumn = 1;
+constexpr int NameColumn = 2;
+constexpr int KanaColumn = 3;
+constexpr int Columns = 4;
+constexpr int RowHeight = 20;
+
+// Columns, titles and widths of the roster table (番号, 性, 氏　名, ふりがな).
+void setUpRosterTable(GridModel &table);
+// Records 1 .. slot count of the current grade into rows 1 .. slot count.
+void fillRosterTable(GridModel &table, const Session &session);
+// Rows back into the records of the current grade: names and readings are cut to
+// their fields without splitting a double-byte character and padded with blanks.
+void storeRosterTable(const GridModel &table, Session &session);
+
+// Which numbering command the editor offers: a grade that is not numbered yet (slot
+// 1 without a class code) only 番号埋込; a numbered grade 1 or 2 only クラス替え;
+// grade 3 neither.
+struct RosterCommands
+{
+    bool numberFill = false;
+    bool classChange = false;
+};
+RosterCommands rosterCommands(const Session &session);
+
+} // namespace roster

@@ -1,0 +1,390 @@
+#include "roster/ui/RosterWindow.h"
+
+#include "data/Session.h"
+#include "maintenance/ui/ClassSettingDialog.h"
+#include "platform/Prompter.h"
+#include "printing/ui/PrinterSelection.h"
+#include "printing/ui/PrinterTarget.h"
+#include "roster/NumberFill.h"
+#include "roster/RosterText.h"
+#include "roster/TablePrint.h"
+#include "roster/ui/NumberFillDialog.h"
+#include "roster/ui/RosterGridView.h"
+#include "roster/ui/SexPalette.h"
+#include "roster/ui/TeacherNamesDialog.h"
+#include "scores/GridHelpers.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QEvent>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPrintDialog>
+#include <QScreen>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int DefaultHeight = 600;
+
+QToolButton *toolButton(const QString &name, const QString &text, const QString &hint,
+                        QWidget *parent)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setText(text);
+    b->setToolTip(hint);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    b->setAutoRaise(true);
+    return b;
+}
+
+} // namespace
+
+RosterWindow::RosterWindow(Session &session, Prompter &prompter, QWidget *parent)
+    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint |
+                          Qt::WindowCloseButtonHint),
+      m_session(session), m_prompter(prompter), m_editor(session, prompter)
+{
+    setObjectName(QStringLiteral("RosterWindow"));
+    m_chooseClasses = ClassSettingDialogChooser(this);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->setMenuBar(new QMenuBar(this));
+    column->addWidget(buildToolBar());
+    m_grid = new RosterGridView(m_editor.table(), this);
+    column->addWidget(m_grid, 1);
+    auto *popup = new QMenu(this);
+    buildMenus(popup);
+    m_grid->setPopupMenu(popup);
+    connect(m_grid, &RosterGridView::cellSelected, this, &RosterWindow::cellSelected);
+
+    m_session.TestNo = -1;
+    m_editor.load();
+    showGrade();
+    placeWindow();
+}
+
+RosterWindow::~RosterWindow()
+{
+    // The view works on the editor's grid model; it must go before the editor does.
+    delete m_grid;
+}
+
+void RosterWindow::setSchoolYearChooser(std::function<bool(QWidget *)> chooser)
+{
+    m_chooseSchoolYear = std::move(chooser);
+}
+
+void RosterWindow::setClassSettingChooser(ClassSettingChooser chooser)
+{
+    m_chooseClasses = std::move(chooser);
+}
+
+void RosterWindow::setClassChangeHandler(std::function<void(RosterWindow &)> handler)
+{
+    m_classChange = std::move(handler);
+}
+
+void RosterWindow::buildMenus(QMenu *popup)
+{
+    auto *bar = findChild<QMenuBar *>();
+    auto add = [this](QMenu *menu, const QString &text, const QKeySequence &keys, auto handler) {
+        QAction *action = menu->addAction(text);
+        action->setShortcut(keys);
+        addAction(action);
+        connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
+    const QKeySequence none;
+    QMenu *file = bar->addMenu(QStringLiteral("ファイル(&F)"));
+    add(file, QStringLiteral("開く(&O)..."), none, &RosterWindow::openSchoolYear);
+    add(file, QStringLiteral("テキスト　読込"), none, &RosterWindow::importText);
+    add(file, QStringLiteral("名簿　確認印刷(&P)..."), none, &RosterWindow::printRoster);
+    add(file, QStringLiteral("メニューへ(&X)"), none, &QDialog::close);
+
+    QMenu *edit = bar->addMenu(QStringLiteral("編集(&E)"));
+    add(edit, QStringLiteral("番号埋込(&I)"), none, &RosterWindow::numberFill);
+    add(edit, QStringLiteral("クラス替え(&C)"), none, &RosterWindow::classChange);
+    add(edit, QStringLiteral("名簿初期化(&Y)"), none, &RosterWindow::initialiseRoster);
+    add(edit, QStringLiteral("担任設定(&Z)"), none, &RosterWindow::editTeachers);
+    edit->addSeparator();
+    GridModel &table = m_editor.table();
+    QAction *copy = add(edit, QStringLiteral("コピー(&C)"), QKeySequence(Qt::CTRL | Qt::Key_C),
+                        [&table] { copySelection(table); });
+    QAction *cut = add(edit, QStringLiteral("切り取り(&T)"), QKeySequence(Qt::CTRL | Qt::Key_X),
+                       [&table] { cutSelection(table); });
+    QAction *paste = add(edit, QStringLiteral("貼り付け(&P)"), QKeySequence(Qt::CTRL | Qt::Key_V),
+                         [&table] { ::paste(table); });
+    QAction *erase =
+        add(edit, QStringLiteral("消去(&D)"), QKeySequence(Qt::Key_Delete), [this, &table] {
+            m_grid->setKeepEditing(false);
+            clearSelection(table);
+        });
+    for (auto [action, text] :
+         {std::pair{copy, u"コピー"}, {cut, u"切り取り"}, {paste, u"貼り付け"}, {erase, u"消去"}}) {
+        QAction *item = popup->addAction(QString::fromUtf16(text));
+        connect(item, &QAction::triggered, action, &QAction::trigger);
+    }
+}
+
+QToolBar *RosterWindow::buildToolBar()
+{
+    m_toolBar = new QToolBar(this);
+    m_toolBar->setObjectName(QStringLiteral("toolBar"));
+    // The window is only as wide as the table: the buttons must fit in one row.
+    m_toolBar->setStyleSheet(QStringLiteral("QToolButton { padding: 1px 2px; }"));
+    m_toolBar->layout()->setSpacing(0);
+    m_toolBar->layout()->setContentsMargins(1, 1, 1, 1);
+    QFont buttonFont = font();
+    buttonFont.setPixelSize(12);
+    m_toolBar->setFont(buttonFont);
+    auto place = [this](QToolButton *b, auto handler) {
+        m_toolBar->addWidget(b);
+        connect(b, &QToolButton::clicked, this, handler);
+        return b;
+    };
+    exitButton = place(toolButton(u"exitButton"_qs, u"終了"_qs, u"名簿管理　終了"_qs, this),
+                       &QDialog::close);
+    openButton = place(toolButton(u"openButton"_qs, u"開く"_qs, u"名簿読込"_qs, this),
+                       &RosterWindow::openSchoolYear);
+    gradeButtons = new QButtonGroup(this);
+    QFont gradeFont = buttonFont;
+    gradeFont.setPixelSize(16);
+    gradeFont.setBold(true);
+    static const char16_t *const grades[] = {u"１年", u"２年", u"３年"};
+    for (int g = 1; g <= 3; ++g) {
+        auto *b = toolButton(QStringLiteral("gradeButton%1").arg(g),
+                             QString::fromUtf16(grades[g - 1]), QString(), this);
+        b->setCheckable(true);
+        b->setFont(gradeFont);
+        gradeButtons->addButton(b, g);
+        m_toolBar->addWidget(b);
+    }
+    connect(gradeButtons, &QButtonGroup::idClicked, this, &RosterWindow::gradeClick);
+    teacherButton = place(toolButton(u"teacherButton"_qs, u"担任"_qs, u"担任名設定"_qs, this),
+                          &RosterWindow::editTeachers);
+    numberFillButton =
+        place(toolButton(u"numberFillButton"_qs, u"番号埋込"_qs, u"番号埋込"_qs, this),
+              &RosterWindow::numberFill);
+    classChangeButton =
+        place(toolButton(u"classChangeButton"_qs, u"クラス替え"_qs, u"クラス替え"_qs, this),
+              &RosterWindow::classChange);
+    // Each button just wide enough for its caption.
+    for (QToolButton *b : m_toolBar->findChildren<QToolButton *>()) {
+        if (!b->text().isEmpty())
+            b->setFixedWidth(QFontMetrics(b->font()).horizontalAdvance(b->text()) + 6);
+    }
+    return m_toolBar;
+}
+
+void RosterWindow::placeWindow()
+{
+    // The width shows every column and no more; only the height is the teacher's.
+    setFixedWidth(m_grid->neededWidth() + 2);
+    if (m_session.RosterHeight == -1) {
+        move(m_session.MainLeft, m_session.MainTop);
+        resize(width(), DefaultHeight);
+    } else {
+        move(m_session.RosterLeft, m_session.RosterTop);
+        resize(width(), std::clamp(m_session.RosterHeight, 200, 4000));
+    }
+}
+
+void RosterWindow::showGrade()
+{
+    setWindowTitle(QStringLiteral("生徒名簿　管理 【%1年度】").arg(m_session.EditYear));
+    if (QAbstractButton *button = gradeButtons->button(m_session.EditGrade))
+        button->setChecked(true);
+    m_grid->rosterModel()->classMax = m_session.ClassMax;
+    m_grid->applyColumnWidths();
+    m_grid->viewport()->update();
+    updateCommands();
+}
+
+QPoint RosterWindow::yearDialogPosition() const
+{
+    return {geometry().left() + 5, geometry().top() + m_toolBar->geometry().bottom() + 5};
+}
+
+void RosterWindow::updateCommands()
+{
+    const roster::RosterCommands commands = m_editor.commands();
+    numberFillButton->setEnabled(commands.numberFill);
+    classChangeButton->setEnabled(commands.classChange);
+}
+
+void RosterWindow::gradeClick(int grade)
+{
+    closePalette();
+    m_grid->setInPlaceEditing(false);
+    m_editor.switchGrade(grade);
+    showGrade();
+}
+
+void RosterWindow::openSchoolYear()
+{
+    m_grid->setInPlaceEditing(false);
+    m_editor.saveWithRosterText();
+    if (!m_chooseSchoolYear || !m_chooseSchoolYear(this))
+        return;
+    m_editor.load();
+    showGrade();
+}
+
+void RosterWindow::numberFill()
+{
+    NumberFillDialog dialog(m_session.ClassMax, m_session.ClassCount[m_session.EditGrade], this);
+    dialog.move(frameGeometry().right() + 1, frameGeometry().top());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    roster::applyNumberFill(m_editor.table(), dialog.settings(), m_session.ClassMax);
+    numberFillButton->setEnabled(false);
+}
+
+void RosterWindow::classChange()
+{
+    if (!m_editor.commands().classChange)
+        return;
+    if (m_classChange)
+        m_classChange(*this);
+    else
+        m_prompter.message(QStringLiteral("クラス替えは、このバージョンではまだ使えません。"));
+}
+
+void RosterWindow::editTeachers()
+{
+    TeacherNamesDialog dialog(m_session, m_prompter, this);
+    if (m_session.TeacherHeight == -1)
+        dialog.move(geometry().left() + 10, geometry().top() + m_toolBar->geometry().bottom() + 10);
+    else
+        dialog.move(m_session.TeacherLeft, m_session.TeacherTop);
+    dialog.exec();
+    m_session.TeacherLeft = dialog.frameGeometry().x();
+    m_session.TeacherTop = dialog.frameGeometry().y();
+    m_session.TeacherHeight = dialog.height();
+}
+
+void RosterWindow::initialiseRoster()
+{
+    closePalette();
+    m_grid->setInPlaceEditing(false);
+    m_editor.initialise(m_chooseClasses);
+    showGrade();
+}
+
+void RosterWindow::importText()
+{
+    const QString path =
+        m_prompter.chooseOpenFile(QStringLiteral("テキスト　読込"), m_session.DataPath,
+                                  QStringLiteral("テキスト (*.txt *.csv *.dat);;すべて (*)"));
+    if (path.isEmpty())
+        return;
+    m_grid->setInPlaceEditing(false);
+    m_editor.importText(path);
+    updateCommands();
+}
+
+void RosterWindow::printRoster()
+{
+    m_grid->setInPlaceEditing(false);
+    const int classes = std::clamp(m_session.ClassCount[m_session.EditGrade], 1, MaxClasses);
+    printing::PrinterSelection &printer = printing::CurrentPrinter();
+    int first = 1;
+    int last = classes;
+    if (printer.hasPrinter()) {
+        QPrintDialog dialog(&printer.printer(), this);
+        dialog.setMinMax(1, classes);
+        dialog.setFromTo(1, classes);
+        dialog.setPrintRange(QAbstractPrintDialog::AllPages);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        if (dialog.printRange() == QAbstractPrintDialog::PageRange) {
+            first = printer.printer().fromPage();
+            last = printer.printer().toPage();
+        }
+    }
+    std::unique_ptr<printing::PrintTarget> target =
+        printing::OpenPrintTarget(printer, m_prompter, m_session.DataPath);
+    if (target)
+        PrintRoster(m_editor.table(), m_session, m_prompter, *target, first, last);
+}
+
+void RosterWindow::cellSelected(int column, int row)
+{
+    (void)row;
+    if (column == roster::SexColumn) {
+        m_grid->setInPlaceEditing(false);
+        openPalette();
+        return;
+    }
+    closePalette();
+    m_grid->setInPlaceEditing(m_grid->keepEditing());
+}
+
+void RosterWindow::openPalette()
+{
+    if (!m_palette) {
+        m_palette = new SexPalette(this);
+        connect(m_palette, &SexPalette::actionChosen, this,
+                [this](roster::PaletteAction action) { applyPalette(int(action)); });
+    }
+    if (!m_palette->isVisible()) {
+        m_palette->move(frameGeometry().right() + 1, frameGeometry().top());
+        m_palette->show();
+    }
+    activateWindow();
+    m_grid->setFocus();
+}
+
+void RosterWindow::closePalette()
+{
+    if (m_palette)
+        m_palette->hide();
+}
+
+void RosterWindow::applyPalette(int action)
+{
+    roster::applyPaletteAction(m_editor.table(), roster::PaletteAction(action));
+    m_grid->pullSelection();
+    activateWindow();
+    m_grid->setFocus();
+}
+
+void RosterWindow::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    // Maximised, the editor keeps its width and only reaches from the screen's top to
+    // its bottom where it stands.
+    if (event->type() == QEvent::WindowStateChange && isMaximized()) {
+        if (const QScreen *shown = screen()) {
+            const QRect area = shown->availableGeometry();
+            setGeometry(geometry().left(), area.top(), width(), area.height());
+        }
+    }
+}
+
+void RosterWindow::moveEvent(QMoveEvent *event)
+{
+    QDialog::moveEvent(event);
+    if (m_palette && m_palette->isVisible())
+        m_palette->move(frameGeometry().right() + 1, frameGeometry().top());
+}
+
+void RosterWindow::done(int result)
+{
+    if (!m_closed) {
+        m_closed = true;
+        closePalette();
+        m_grid->setInPlaceEditing(false);
+        m_editor.saveWithRosterText();
+        m_session.RosterLeft = frameGeometry().x();
+        m_session.RosterTop = frameGeometry().y();
+        m_session.RosterHeight = height();
+    }
+    QDialog::done(result);
+}

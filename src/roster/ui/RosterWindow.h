@@ -1,0 +1,83 @@
+// "生徒名簿　管理": the roster editor. One grade's slots in rows (class code, status,
+// name, reading); teachers type names, mark sexes with the palette, fill class codes,
+// name the homeroom teachers, import a text roster and print it per class. The work
+// lives in RosterEditor; this form lays out the controls and wires them to it.
+#pragma once
+
+#include "roster/RosterEditor.h"
+
+#include <QDialog>
+#include <functional>
+
+struct Session;
+class Prompter;
+class RosterGridView;
+class SexPalette;
+class QButtonGroup;
+class QMenu;
+class QToolBar;
+class QToolButton;
+
+class RosterWindow : public QDialog
+{
+    Q_OBJECT
+public:
+    RosterWindow(Session &session, Prompter &prompter, QWidget *parent = nullptr);
+    ~RosterWindow() override;
+
+    RosterEditor &editor() { return m_editor; }
+    RosterGridView *grid() const { return m_grid; }
+    SexPalette *palette() const { return m_palette; }
+    // The school-year choice of "開く"; returns true when the teacher chose a year.
+    void setSchoolYearChooser(std::function<bool(QWidget *)> chooser);
+    // The class setting dialog of 名簿初期化; tests answer it themselves.
+    void setClassSettingChooser(ClassSettingChooser chooser);
+    // クラス替え, which comes from its own unit.
+    void setClassChangeHandler(std::function<void(RosterWindow &)> handler);
+    void done(int result) override;
+    // Where the school-year dialog of "開く" opens: just inside the editor, below its
+    // tool bar.
+    QPoint yearDialogPosition() const;
+
+    QToolButton *exitButton;
+    QToolButton *openButton;
+    QToolButton *teacherButton;
+    QToolButton *numberFillButton;
+    QToolButton *classChangeButton;
+    QButtonGroup *gradeButtons;
+
+    void numberFill();
+    void editTeachers();
+    void classChange();
+    void initialiseRoster();
+    void importText();
+    void printRoster();
+    void openSchoolYear();
+    void gradeClick(int grade);
+    void applyPalette(int action);
+
+protected:
+    void moveEvent(QMoveEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void buildMenus(QMenu *popup);
+    QToolBar *buildToolBar();
+    void placeWindow();
+    void showGrade();
+    void updateCommands();
+    void cellSelected(int column, int row);
+    void openPalette();
+    void closePalette();
+
+    Session &m_session;
+    Prompter &m_prompter;
+    RosterEditor m_editor;
+    RosterGridView *m_grid = nullptr;
+    SexPalette *m_palette = nullptr;
+    QToolBar *m_toolBar = nullptr;
+    std::function<bool(QWidget *)> m_chooseSchoolYear;
+    ClassSettingChooser m_chooseClasses;
+    std::function<void(RosterWindow &)> m_classChange;
+    bool m_closed = false;
+};
