@@ -301,7 +301,8 @@ void ScoreEntryWindow::importText()
         return;
     TextImportDialog dialog(m_session, m_prompter, m_entry.grid(), this);
     dialog.move(frameGeometry().right() + 1, frameGeometry().top());
-    dialog.exec();
+    if (dialog.exec() == QDialog::Accepted)
+        m_entry.dropPendingDigit();
 }
 
 void ScoreEntryWindow::exportText()

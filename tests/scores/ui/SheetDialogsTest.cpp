@@ -224,6 +224,11 @@ TEST(TextExportDialog, ExportThenImportRestoresTheGrade)
         grid.setCell(columnOfSubject(s), 2, QString());
         grid.setCell(columnOfSubject(s), 4, QString());
     }
+    // A first digit typed before the import waits for its second.
+    auto *view = f.form->findChild<QTableView *>(u"scoreGrid"_qs);
+    grid.setCurrent(columnOfSubject(1), 1);
+    QTest::keyClicks(view, u"8"_qs);
+    ASSERT_TRUE(f.form->entry().pendingDigit());
     f.prompter.paths.enqueue(file);
     onModal<TextImportDialog>([](TextImportDialog *dialog) {
         dialog->findChild<QPushButton *>(u"toggleAllButton"_qs)->click();
@@ -249,6 +254,9 @@ TEST(TextExportDialog, ExportThenImportRestoresTheGrade)
             EXPECT_EQ(f.cell(s, row), want) << row << "/" << s;
         }
     }
+    // The imported score is not continued by the next digit: "3" starts a new entry.
+    QTest::keyClicks(view, u"3"_qs);
+    EXPECT_EQ(f.cell(1, 1), u"3"_qs);
 }
 
 TEST(TextImportDialog, RemembersTheColumnsAndStaysOpenAfterARefusal)
