@@ -87,6 +87,9 @@ struct Session
     std::int32_t PaperSize = -1;
     std::int32_t PaperBin = 7;
     QString PrintOrientation;
+    // The columns the last text import read: "1" or "0" for each of the export's
+    // thirteen items; empty before the first import.
+    QString TextImportColumns;
 
     bool isSupervisor() const { return LoginCode == SupervisorCode; }
     bool isGuest() const { return LoginCode == GuestCode; }

@@ -28,6 +28,7 @@ const QString keyLeft = QStringLiteral("Left");
 const QString keyTop = QStringLiteral("Top");
 const QString keyHeight = QStringLiteral("Height");
 const QString keyDirection = QStringLiteral("縦横");
+const QString keyImportColumns = QStringLiteral("読込項目");
 
 QString indexedKey(const char16_t *prefix, int index)
 {
@@ -93,6 +94,7 @@ void readFormsAndPrinter(Session &session, const ProfileFile &ini)
     session.EntryTop = ini.readInt(sectionEntry, keyTop, -1);
     session.EntryHeight = ini.readInt(sectionEntry, keyHeight, -1);
     session.EntryDirection = ini.readBool(sectionEntry, keyDirection, true);
+    session.TextImportColumns = ini.readString(sectionEntry, keyImportColumns, QString());
     session.TeacherLeft = ini.readInt(sectionTeacher, keyLeft, -1);
     session.TeacherTop = ini.readInt(sectionTeacher, keyTop, -1);
     session.TeacherHeight = ini.readInt(sectionTeacher, keyHeight, -1);
@@ -122,6 +124,8 @@ void writeAllKeys(const Session &session, ProfileFile &ini, const QString &dataD
     ini.writeInt(sectionEntry, keyTop, session.EntryTop);
     ini.writeInt(sectionEntry, keyHeight, session.EntryHeight);
     ini.writeBool(sectionEntry, keyDirection, session.EntryDirection);
+    if (!session.TextImportColumns.isEmpty())
+        ini.writeString(sectionEntry, keyImportColumns, session.TextImportColumns);
     ini.writeInt(sectionTeacher, keyLeft, session.TeacherLeft);
     ini.writeInt(sectionTeacher, keyTop, session.TeacherTop);
     ini.writeInt(sectionTeacher, keyHeight, session.TeacherHeight);

@@ -58,6 +58,9 @@ public:
     bool editable() const;
     bool tabMovesBetweenCells() const { return editable(); }
     bool pendingDigit() const { return m_pendingDigit; }
+    // A first digit waiting for its second is not continued into a cell that changed
+    // under it (an import): the next digit starts a new entry.
+    void dropPendingDigit() { m_pendingDigit = false; }
     bool subjectUntested(int subject) const;
     int currentTest() const;
 

@@ -14,9 +14,6 @@ namespace textexchange {
 
 namespace {
 
-// Larger than any grade's scores as text by far; a bigger file is not an export.
-constexpr qint64 MaxImportSize = 4 * 1024 * 1024;
-
 // Blanks and control characters at both ends go, as the exchanged files expect; a
 // full-width blank belongs to the text.
 QByteArrayView trimmedBytes(QByteArrayView bytes)
@@ -28,17 +25,6 @@ QByteArrayView trimmedBytes(QByteArrayView bytes)
     while (end > begin && quint8(bytes[end - 1]) <= 0x20)
         --end;
     return bytes.sliced(begin, end - begin);
-}
-
-QStringView trimmedText(QStringView text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin].unicode() <= 0x20)
-        ++begin;
-    while (end > begin && text[end - 1].unicode() <= 0x20)
-        --end;
-    return text.mid(begin, end - begin);
 }
 
 QByteArray lineOf(const Session &session, const ExportChoice &choice, int slot,
@@ -82,57 +68,6 @@ bool anyTicked(const ExportChoice &choice)
     return item && schoolClass;
 }
 
-// Lines as a reader of text files sees them: CR LF, LF or CR end a line, and a final
-// line end does not start another line.
-QList<QStringView> splitLines(QStringView text)
-{
-    QList<QStringView> lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar ch = text[i];
-        if (ch != QLatin1Char('\r') && ch != QLatin1Char('\n'))
-            continue;
-        lines.append(text.mid(start, i - start));
-        if (ch == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
-            ++i;
-        start = i + 1;
-    }
-    if (start < text.size())
-        lines.append(text.mid(start));
-    return lines;
-}
-
-void putLine(GridModel &grid, int row, QStringView line)
-{
-    QStringView rest = line;
-    bool lastField = false;
-    for (int subject = 1; subject <= sheet::Subjects; ++subject) {
-        QString field;
-        if (!lastField) {
-            const qsizetype comma = rest.indexOf(QLatin1Char(','));
-            if (comma >= 0) {
-                field = trimmedText(rest.left(comma)).toString();
-                rest = rest.mid(comma + 1);
-            } else {
-                field = rest.toString();
-                lastField = true;
-            }
-        }
-        grid.setCell(scorecells::columnOfSubject(subject), row, field);
-    }
-}
-
-// Text files hold printable characters, tabs and line ends only.
-bool looksLikeText(QStringView text)
-{
-    for (const QChar ch : text) {
-        const char16_t u = ch.unicode();
-        if (u < 0x20 && u != u'\t' && u != u'\r' && u != u'\n' && u != 0x1A)
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 bool exportText(const Session &session, const ExportChoice &choice, QByteArray &out, QString *error)
@@ -155,6 +90,8 @@ bool exportText(const Session &session, const ExportChoice &choice, QByteArray &
             out += "\r\n";
         }
     }
+    if (choice.encoding == ExportChoice::Encoding::Utf8WithBom)
+        out = QByteArray("\xEF\xBB\xBF") + cp932::toDisplay(out).toUtf8();
     return true;
 }
 
@@ -195,41 +132,6 @@ bool exportToFile(const Session &session, Prompter &prompter, const ExportChoice
         prompter.message(QStringLiteral("ファイルの書き込みに失敗しました。"));
         return false;
     }
-    return true;
-}
-
-void importLines(GridModel &grid, QStringView text)
-{
-    const GridUpdate update(grid);
-    const QList<QStringView> lines = splitLines(text);
-    int row = 1;
-    qsizetype next = 0;
-    do {
-        putLine(grid, row, next < lines.size() ? lines[next] : QStringView());
-        ++row;
-        ++next;
-    } while (next < lines.size() && !lines[next].isEmpty() && row < grid.rowCount());
-}
-
-bool importFromFile(const Session &session, Prompter &prompter, GridModel &grid)
-{
-    const QString folder =
-        session.DataPath + QStringLiteral("%1年/%2年").arg(session.EditYear).arg(session.EditGrade);
-    const QString path = prompter.chooseOpenFile(QStringLiteral("インポート　テキストファイル"),
-                                                 folder, importFilter());
-    if (path.isEmpty())
-        return false;
-    QByteArray bytes;
-    if (!atomicfile::read(path, MaxImportSize, bytes)) {
-        prompter.message(QStringLiteral("テキストファイルを読み込めませんでした。"));
-        return false;
-    }
-    const auto text = cp932::decode(bytes);
-    if (!text || !looksLikeText(*text)) {
-        prompter.message(QStringLiteral("このファイルはテキストファイルではありません。"));
-        return false;
-    }
-    importLines(grid, *text);
     return true;
 }
 

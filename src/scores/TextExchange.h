@@ -1,9 +1,8 @@
-// Scores as comma-separated code page 932 text, for spreadsheets and the school's other
-// tools: the export of chosen columns and classes of the current test from memory, and
-// the import of up to nine subject fields per line straight into the entry grid.
+// Scores as comma-separated text, for spreadsheets and the school's other tools: the
+// export of chosen columns and classes of the current test from memory, in code page
+// 932 or in UTF-8 with a byte-order mark (which Excel opens as UTF-8). The import of
+// such files is in TextImport.h.
 #pragma once
-
-#include "scores/GridModel.h"
 
 #include <QByteArray>
 #include <QString>
@@ -25,6 +24,7 @@ struct ExportChoice
     QString boyText = QStringLiteral("男");
     QString girlText = QStringLiteral("女");
     std::vector<bool> classes; // index 1..ClassCount; index 0 unused
+    enum class Encoding { Cp932, Utf8WithBom } encoding = Encoding::Cp932;
 };
 
 // The export lines, CR LF after each. Fails (with `error`) when a sex text has a
@@ -35,14 +35,6 @@ bool exportText(const Session &session, const ExportChoice &choice, QByteArray &
 // Asks for the file, proposing "<test name>.txt" in the grade folder, and writes it.
 // Nothing happens when no item or no class is chosen, or the teacher cancels.
 bool exportToFile(const Session &session, Prompter &prompter, const ExportChoice &choice);
-
-// Puts the lines of `text` into the subject columns 3..11 from row 1 on, up to the
-// first empty line or the last row.
-void importLines(GridModel &grid, QStringView text);
-
-// Asks for a file and imports it; a file that cannot be read or is not text leaves
-// the grid as it was and says so.
-bool importFromFile(const Session &session, Prompter &prompter, GridModel &grid);
 
 QString exportFilter();
 QString importFilter();

@@ -12,6 +12,7 @@
 #include "scores/ScoreCells.h"
 #include "scores/ScoreEntry.h"
 #include "scores/TextExchange.h"
+#include "scores/TextImport.h"
 #include "support/SampleGrade.h"
 #include "support/TempDir.h"
 
@@ -86,7 +87,8 @@ TEST(DamagedTextImport, FillsOnlySubjectCellsOrNothingAndStoresWhatItFilled)
         file.close();
         prompter.paths.enqueue(importPath);
         const qsizetype shownBefore = prompter.messages.size();
-        if (!textexchange::importFromFile(s, prompter, entry.grid())) {
+        if (!textimport::importFromFile(s, prompter, entry.grid(),
+                                        textimport::subjectColumnsOnly())) {
             EXPECT_EQ(prompter.messages.size(), shownBefore + 1);
             EXPECT_EQ(gridTexts(entry.grid()), before);
             continue;

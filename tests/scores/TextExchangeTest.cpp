@@ -1,9 +1,10 @@
-// Scores as comma-separated code page 932 text: the export's field rules, the import's
-// line and field rules, and a round trip through a file.
+// Scores as comma-separated text: the export's field rules and encodings, and round
+// trips of an export through the import.
 #include "scores/TextExchange.h"
 #include "ScoreEntryFixture.h"
 #include "scores/ScoreCells.h"
 #include "scores/ScoreEntry.h"
+#include "scores/TextImport.h"
 
 #include <gtest/gtest.h>
 
@@ -30,25 +31,6 @@ QList<QByteArray> linesOf(const QByteArray &bytes)
         line.chop(1);
     }
     return lines;
-}
-
-GridModel scoreGrid(int rows)
-{
-    GridModel grid;
-    grid.setSize(scorecells::ColumnCount, rows + 1);
-    grid.setFixed(3, 1);
-    for (int r = 1; r <= rows; ++r)
-        for (int c = 3; c < 12; ++c)
-            grid.setCell(c, r, u"old"_qs);
-    return grid;
-}
-
-QStringList subjectsOf(const GridModel &grid, int row)
-{
-    QStringList cells;
-    for (int c = 3; c < 12; ++c)
-        cells << grid.cell(c, row);
-    return cells;
 }
 
 } // namespace
@@ -111,104 +93,119 @@ TEST(TextExport, AskesForTheFileInTheGradeFolder)
     EXPECT_EQ(g.prompter.messages.size(), 1);
 }
 
-TEST(TextImport, FieldsAndLines)
+TEST(TextExport, Utf8WithTheByteOrderMarkHoldsTheSameText)
+{
+    Grade g(1, 2);
+    g.addStudent(1, 1, "髙橋①", {80, -1});
+    g.student(1).Kana = ShortString<40>::padded(cp932::bytesOf("ﾀｶﾊｼ"));
+    ExportChoice choice = everything(g.session);
+    QByteArray shiftJis;
+    ASSERT_TRUE(exportText(g.session, choice, shiftJis));
+    choice.encoding = ExportChoice::Encoding::Utf8WithBom;
+    QByteArray utf8;
+    ASSERT_TRUE(exportText(g.session, choice, utf8));
+    EXPECT_TRUE(utf8.startsWith("\xEF\xBB\xBF"));
+    EXPECT_EQ(QString::fromUtf8(utf8.mid(3)), cp932::toDisplay(shiftJis));
+    EXPECT_EQ(QString::fromUtf8(utf8.mid(3)), u"101,女,髙橋①,ﾀｶﾊｼ,80,,,,,,,,\r\n-9\r\n"_qs);
+}
+
+namespace {
+
+// A grade whose every slot is filled in the first test except slots 3 and 7 (a gap
+// without a student and a student with nothing typed yet), opened in the entry.
+struct RoundTrip : Grade
+{
+    ScoreEntry entry{session, prompter};
+
+    RoundTrip() : Grade(3, 4)
+    {
+        numberAllSlots();
+        for (int slot = 1; slot <= 12; ++slot) {
+            if (slot == 3)
+                continue;
+            if (slot == 7) {
+                addStudent(slot, 0, "未入力");
+                continue;
+            }
+            addStudent(slot, slot % 2, "生徒",
+                       {slot, 10 * slot % 101, 100, 0, 55, slot == 5 ? -1 : 7, -9, 3, slot});
+        }
+        writeFile();
+        entry.prepare();
+        entry.openGrade(ScoreEntry::OpenMoment::Creation);
+    }
+
+    QStringList scoreCells() const
+    {
+        QStringList cells;
+        for (int row = 1; row < entry.grid().rowCount(); ++row)
+            for (int s = 1; s <= 9; ++s)
+                cells << entry.grid().cell(scorecells::columnOfSubject(s), row);
+        return cells;
+    }
+
+    void exportAndClear(const ExportChoice &choice)
+    {
+        prompter.paths.enqueue(dir.path(u"scores.txt"_qs));
+        ASSERT_TRUE(exportToFile(session, prompter, choice));
+        entry.selectAll();
+        entry.deleteSelection();
+    }
+};
+
+} // namespace
+
+TEST(TextExchange, ExportThenImportGivesEveryScoreBack)
 {
     struct Case
     {
         const char *name;
-        QString text;
-        QStringList row1;
-        QStringList row2;
-        QStringList row3;
+        bool withNumberSexNameKana;
+        ExportChoice::Encoding encoding;
     };
-    const QStringList old(9, u"old"_qs);
-    const QString blank;
-    const Case cases[] = {
-        {"blanks around commas",
-         u"80 , 75 , 60\r\n"_qs,
-         {u"80"_qs, u"75"_qs, u" 60"_qs, blank, blank, blank, blank, blank, blank},
-         old,
-         old},
-        {"stops at the first empty line",
-         u"1\r\n2\r\n\r\n4\r\n"_qs,
-         {u"1"_qs, blank, blank, blank, blank, blank, blank, blank, blank},
-         {u"2"_qs, blank, blank, blank, blank, blank, blank, blank, blank},
-         old},
-        {"empty file blanks row 1", u""_qs, QStringList(9, blank), old, old},
-        {"text after the ninth field is ignored",
-         u"1,2,3,4,5,6,7,8,9,10,11\n"_qs,
-         {u"1"_qs, u"2"_qs, u"3"_qs, u"4"_qs, u"5"_qs, u"6"_qs, u"7"_qs, u"8"_qs, u"9"_qs},
-         old,
-         old},
-        {"last line without a line end",
-         u"1\r\n2"_qs,
-         {u"1"_qs, blank, blank, blank, blank, blank, blank, blank, blank},
-         {u"2"_qs, blank, blank, blank, blank, blank, blank, blank, blank},
-         old},
-    };
-    for (const Case &c : cases) {
-        GridModel grid = scoreGrid(3);
-        importLines(grid, c.text);
-        EXPECT_EQ(subjectsOf(grid, 1), c.row1) << c.name;
-        EXPECT_EQ(subjectsOf(grid, 2), c.row2) << c.name;
-        EXPECT_EQ(subjectsOf(grid, 3), c.row3) << c.name;
-    }
-
-    // More lines than rows: the rest is dropped.
-    GridModel grid = scoreGrid(2);
-    importLines(grid, u"1\r\n2\r\n3\r\n"_qs);
-    EXPECT_EQ(grid.rowCount(), 3);
-    EXPECT_EQ(grid.cell(3, 2), u"2"_qs);
-}
-
-TEST(TextImport, RefusesFilesThatAreNotText)
-{
-    Grade g;
-    const QByteArray binary = QByteArray("80,70\r\n") + QByteArray(40, '\0');
-    const QByteArray notCp932("80,\x81\x20\r\n");
-    const QByteArray huge(5 * 1024 * 1024, '1');
-    for (const QByteArray &bytes : {binary, notCp932, huge}) {
-        g.dir.write(u"in.txt"_qs, bytes);
-        g.prompter.paths.enqueue(g.dir.path(u"in.txt"_qs));
-        GridModel grid = scoreGrid(2);
-        EXPECT_FALSE(importFromFile(g.session, g.prompter, grid));
-        EXPECT_EQ(subjectsOf(grid, 1), QStringList(9, u"old"_qs));
-    }
-    EXPECT_EQ(g.prompter.messages.size(), 3);
-}
-
-TEST(TextExchange, ExportThenImportRestoresEveryScore)
-{
-    // Every slot holds a student with something entered: a slot without scores would
-    // export an empty line, where the import stops.
-    Grade g(2, 5);
-    g.numberAllSlots();
-    for (int slot = 1; slot <= 9; ++slot)
-        g.addStudent(slot, slot % 2, "生徒", {slot, 10 * slot, -1, 100, 0, 55, -9, 7, slot});
-    g.addStudent(10, 1, "欠席", {-1, -1, -1, -1, -1, -1, -1, -1, -1});
-    g.writeFile();
-    ScoreEntry entry(g.session, g.prompter);
-    entry.prepare();
-    entry.openGrade(ScoreEntry::OpenMoment::Creation);
-
-    ExportChoice subjectsOnly = everything(g.session);
-    for (Item item : {Number, Sex, Name, Kana})
-        subjectsOnly.items[item] = false;
-    g.prompter.paths.enqueue(g.dir.path(u"scores.txt"_qs));
-    ASSERT_TRUE(exportToFile(g.session, g.prompter, subjectsOnly));
-
-    const auto before = g.session.Students;
-    entry.selectAll();
-    entry.deleteSelection();
-    g.prompter.paths.enqueue(g.dir.path(u"scores.txt"_qs));
-    ASSERT_TRUE(importFromFile(g.session, g.prompter, entry.grid()));
-    entry.storeGrid();
-    for (int slot = 1; slot <= 10; ++slot) {
-        for (int s = 1; s <= 9; ++s) {
-            const int was = before[static_cast<size_t>(slot)].Score[1][static_cast<size_t>(s)];
-            // An absent mark comes back blank, as a score never entered.
-            EXPECT_EQ(g.student(slot).Score[1][static_cast<size_t>(s)], was == -1 ? -9 : was)
-                << slot << "/" << s;
+    for (const Case &c : {Case{"default ticks", true, ExportChoice::Encoding::Cp932},
+                          Case{"default ticks, UTF-8", true, ExportChoice::Encoding::Utf8WithBom},
+                          Case{"subjects only", false, ExportChoice::Encoding::Cp932}}) {
+        SCOPED_TRACE(c.name);
+        RoundTrip t;
+        QStringList expected = t.scoreCells();
+        // An absence is written as an empty field, so it comes back blank.
+        expected.replaceInStrings(u"欠"_qs, QString());
+        ExportChoice choice = everything(t.session);
+        choice.encoding = c.encoding;
+        textimport::Columns columns = textimport::allColumns();
+        if (!c.withNumberSexNameKana) {
+            for (Item item : {Number, Sex, Name, Kana})
+                choice.items[item] = false;
+            columns = textimport::subjectColumnsOnly();
         }
+        t.exportAndClear(choice);
+        t.prompter.paths.enqueue(t.dir.path(u"scores.txt"_qs));
+        ASSERT_TRUE(textimport::importFromFile(t.session, t.prompter, t.entry.grid(), columns))
+            << t.prompter.transcript().toStdString();
+        EXPECT_EQ(t.scoreCells(), expected);
+        EXPECT_EQ(t.prompter.messages.last(), u"12行を読み込みました。"_qs);
     }
+}
+
+TEST(TextExchange, DefaultTicksReadAsNineSubjectsAreRefusedWhole)
+{
+    RoundTrip t;
+    t.exportAndClear(everything(t.session));
+    const QStringList cleared = t.scoreCells();
+    t.prompter.paths.enqueue(t.dir.path(u"scores.txt"_qs));
+    EXPECT_FALSE(textimport::importFromFile(t.session, t.prompter, t.entry.grid(),
+                                            textimport::subjectColumnsOnly()));
+    EXPECT_EQ(t.scoreCells(), cleared);
+    const QStringList lines = t.prompter.messages.last().split(u'\n');
+    EXPECT_EQ(lines[0], u"読み込めない値があるため、何も読み込みませんでした。"_qs);
+    // Number, sex, name, reading of each student line land in 国語..英語; the slot
+    // without a student gives only its number (101..112 are all beyond 100).
+    EXPECT_EQ(lines.mid(3),
+              (QStringList{u"1行目 1列目（国語）：「101」"_qs, u"1行目 2列目（社会）：「女」"_qs,
+                           u"1行目 3列目（数学）：「生徒」"_qs, u"2行目 1列目（国語）：「102」"_qs,
+                           u"2行目 2列目（社会）：「男」"_qs, u"2行目 3列目（数学）：「生徒」"_qs,
+                           u"3行目 1列目（国語）：「103」"_qs, u"4行目 1列目（国語）：「104」"_qs,
+                           u"4行目 2列目（社会）：「男」"_qs, u"4行目 3列目（数学）：「生徒」"_qs,
+                           u"ほかに 22 件あります。"_qs}));
 }

@@ -8,10 +8,11 @@
 #include "printing/ui/PrinterSelection.h"
 #include "printing/ui/PrinterSetupDialog.h"
 #include "scores/SheetAttributes.h"
-#include "scores/TextExchange.h"
+#include "scores/TextImport.h"
 #include "scores/ui/ScoreGridView.h"
 #include "scores/ui/TestLockDialog.h"
 #include "scores/ui/TextExportDialog.h"
+#include "scores/ui/TextImportDialog.h"
 #include "scores/ui/UntestedSubjectsDialog.h"
 
 #include <QButtonGroup>
@@ -296,7 +297,12 @@ void ScoreEntryWindow::setUpPrinter()
 
 void ScoreEntryWindow::importText()
 {
-    textexchange::importFromFile(m_session, m_prompter, m_entry.grid());
+    if (!textimport::mayImport(m_entry, m_session, m_prompter))
+        return;
+    TextImportDialog dialog(m_session, m_prompter, m_entry.grid(), this);
+    dialog.move(frameGeometry().right() + 1, frameGeometry().top());
+    if (dialog.exec() == QDialog::Accepted)
+        m_entry.dropPendingDigit();
 }
 
 void ScoreEntryWindow::exportText()

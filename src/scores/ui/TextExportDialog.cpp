@@ -2,6 +2,7 @@
 
 #include "data/Session.h"
 #include "scores/TextExchange.h"
+#include "scores/ui/TextColumnsBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -9,6 +10,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 using namespace textexchange;
@@ -32,27 +34,13 @@ TextExportDialog::TextExportDialog(Session &session, Prompter &prompter, QWidget
     : QDialog(parent), m_session(session), m_prompter(prompter)
 {
     setWindowTitle(QStringLiteral("テキスト書き込み"));
-    auto *itemGroup = new QGroupBox(QStringLiteral("項目設定"), this);
-    auto *itemGrid = new QGridLayout(itemGroup);
-    static const char16_t *const captions[] = {
-        u"番　号", u"性　別", u"氏　名", u"ふりがな", u"国　語",   u"社　会",  u"数　学",
-        u"理　科", u"英　語", u"音　楽", u"美　術",   u"保健体育", u"技術家庭"};
-    for (int i = 1; i <= ItemCount; ++i) {
-        auto *box = new QCheckBox(QString::fromUtf16(captions[i - 1]), itemGroup);
-        box->setObjectName(QStringLiteral("choice_%1").arg(i));
-        box->setChecked(true);
-        itemGrid->addWidget(box, i - 1, 0);
-        m_items[static_cast<size_t>(i)] = box;
-    }
-    m_boy = sexTextBox({u"男"_qs, QString(), u"1"_qs, u"B"_qs}, u"boyTextBox"_qs, itemGroup);
-    m_girl = sexTextBox({u"女"_qs, u"*"_qs, u"2"_qs, u"G"_qs}, u"girlTextBox"_qs, itemGroup);
+    m_items = new TextColumnsBox(QStringLiteral("項目設定"), this);
+    m_boy = sexTextBox({u"男"_qs, QString(), u"1"_qs, u"B"_qs}, u"boyTextBox"_qs, m_items);
+    m_girl = sexTextBox({u"女"_qs, u"*"_qs, u"2"_qs, u"G"_qs}, u"girlTextBox"_qs, m_items);
     auto *sexTexts = new QHBoxLayout;
     sexTexts->addWidget(m_boy);
     sexTexts->addWidget(m_girl);
-    itemGrid->addLayout(sexTexts, Sex - 1, 1);
-    auto *toggle = new QPushButton(QStringLiteral("全選択・解除"), itemGroup);
-    connect(toggle, &QPushButton::clicked, this, &TextExportDialog::toggleAll);
-    itemGrid->addWidget(toggle, ItemCount, 0, 1, 2);
+    m_items->grid()->addLayout(sexTexts, Sex - 1, 1);
 
     auto *classGroup = new QGroupBox(QStringLiteral("書き込みクラス"), this);
     const int classes = std::clamp(session.ClassCount[session.EditGrade], 0, MaxClasses);
@@ -67,6 +55,7 @@ TextExportDialog::TextExportDialog(Session &session, Prompter &prompter, QWidget
     }
 
     auto *write = new QPushButton(QStringLiteral("書き込み"), this);
+    write->setObjectName(QStringLiteral("writeButton"));
     write->setDefault(true);
     connect(write, &QPushButton::clicked, this, &QDialog::accept);
     auto *cancel = new QPushButton(QStringLiteral("キャンセル"), this);
@@ -74,27 +63,37 @@ TextExportDialog::TextExportDialog(Session &session, Prompter &prompter, QWidget
 
     auto *right = new QVBoxLayout;
     right->addWidget(classGroup);
+    right->addWidget(makeEncodingGroup());
     right->addStretch();
     right->addWidget(write);
     right->addWidget(cancel);
     auto *layout = new QHBoxLayout(this);
-    layout->addWidget(itemGroup);
+    layout->addWidget(m_items);
     layout->addLayout(right);
 }
 
-void TextExportDialog::toggleAll()
+QWidget *TextExportDialog::makeEncodingGroup()
 {
-    const bool tick = !m_items[1]->isChecked();
-    for (int i = 1; i <= ItemCount; ++i)
-        m_items[static_cast<size_t>(i)]->setChecked(tick);
+    auto *group = new QGroupBox(QStringLiteral("文字コード"), this);
+    auto *cp932 = new QRadioButton(QStringLiteral("シフトJIS"), group);
+    cp932->setObjectName(QStringLiteral("cp932Button"));
+    cp932->setChecked(true);
+    // Excel reads a UTF-8 file as UTF-8 only when it starts with the byte-order mark.
+    m_utf8 = new QRadioButton(QStringLiteral("UTF-8（BOM付き）"), group);
+    m_utf8->setObjectName(QStringLiteral("utf8Button"));
+    auto *layout = new QVBoxLayout(group);
+    layout->addWidget(cp932);
+    layout->addWidget(m_utf8);
+    return group;
 }
 
 void TextExportDialog::done(int result)
 {
     if (result == QDialog::Accepted) {
         ExportChoice choice;
-        for (int i = 1; i <= ItemCount; ++i)
-            choice.items[static_cast<size_t>(i)] = m_items[static_cast<size_t>(i)]->isChecked();
+        choice.items = m_items->columns();
+        choice.encoding = m_utf8->isChecked() ? ExportChoice::Encoding::Utf8WithBom
+                                              : ExportChoice::Encoding::Cp932;
         choice.boyText = m_boy->currentText();
         choice.girlText = m_girl->currentText();
         choice.classes.assign(m_classes.size(), false);

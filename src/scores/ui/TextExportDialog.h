@@ -1,14 +1,16 @@
-// "テキスト書き込み": the columns and classes of the current test to write as text.
+// "テキスト書き込み": the columns and classes of the current test to write as text, and
+// the text's encoding.
 #pragma once
 
 #include <QDialog>
-#include <array>
 #include <vector>
 
 struct Session;
 class Prompter;
 class QCheckBox;
 class QComboBox;
+class QRadioButton;
+class TextColumnsBox;
 
 class TextExportDialog : public QDialog
 {
@@ -18,12 +20,13 @@ public:
     void done(int result) override;
 
 private:
-    void toggleAll();
+    QWidget *makeEncodingGroup();
 
     Session &m_session;
     Prompter &m_prompter;
-    std::array<QCheckBox *, 14> m_items{};
+    TextColumnsBox *m_items = nullptr;
     std::vector<QCheckBox *> m_classes;
     QComboBox *m_boy = nullptr;
     QComboBox *m_girl = nullptr;
+    QRadioButton *m_utf8 = nullptr;
 };

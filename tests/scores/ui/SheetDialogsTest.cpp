@@ -7,6 +7,7 @@
 #include "scores/ui/TestLockDialog.h"
 #include "scores/ui/TestNameDialog.h"
 #include "scores/ui/TextExportDialog.h"
+#include "scores/ui/TextImportDialog.h"
 #include "scores/ui/UntestedSubjectsDialog.h"
 
 #include <QAction>
@@ -221,12 +222,26 @@ TEST(TextExportDialog, ExportThenImportRestoresTheGrade)
     for (int s = 1; s <= 9; ++s) {
         grid.setCell(columnOfSubject(s), 1, u"3"_qs);
         grid.setCell(columnOfSubject(s), 2, QString());
+        grid.setCell(columnOfSubject(s), 4, QString());
     }
+    // A first digit typed before the import waits for its second.
+    auto *view = f.form->findChild<QTableView *>(u"scoreGrid"_qs);
+    grid.setCurrent(columnOfSubject(1), 1);
+    QTest::keyClicks(view, u"8"_qs);
+    ASSERT_TRUE(f.form->entry().pendingDigit());
     f.prompter.paths.enqueue(file);
+    onModal<TextImportDialog>([](TextImportDialog *dialog) {
+        dialog->findChild<QPushButton *>(u"toggleAllButton"_qs)->click();
+        for (int i = 5; i <= 13; ++i)
+            box(dialog, i)->setChecked(true);
+        dialog->findChild<QPushButton *>(u"readButton"_qs)->click();
+    });
     f.trigger(u"テキスト 読込"_qs);
+    EXPECT_EQ(f.prompter.messages, QStringList{u"6行を読み込みました。"_qs});
     const QStringList expected{QString(), QString(), QString(), u"70"_qs, u"0"_qs,
                                u"100"_qs, QString(), u"9"_qs,   u"8"_qs};
-    for (int row = 1; row <= 2; ++row) {
+    // Slot 3 has no student: its line is empty, and the rows below it are read too.
+    for (int row : {1, 2, 4}) {
         for (int s = 1; s <= 9; ++s) {
             QString want = expected[s - 1];
             if (s == 1)
@@ -239,6 +254,78 @@ TEST(TextExportDialog, ExportThenImportRestoresTheGrade)
             EXPECT_EQ(f.cell(s, row), want) << row << "/" << s;
         }
     }
-    // Slot 3 has no student: its line is empty, so the rows below keep what they hold.
-    EXPECT_EQ(f.cell(3, 4), u"欠"_qs);
+    // The imported score is not continued by the next digit: "3" starts a new entry.
+    QTest::keyClicks(view, u"3"_qs);
+    EXPECT_EQ(f.cell(1, 1), u"3"_qs);
+}
+
+TEST(TextImportDialog, RemembersTheColumnsAndStaysOpenAfterARefusal)
+{
+    Form f;
+    f.open();
+    // The export's default ticks, read as the nine subjects the import used to assume.
+    const QString file = f.dir.path(u"1学期.txt"_qs);
+    f.prompter.paths.enqueue(file);
+    onModal<TextExportDialog>([](TextExportDialog *dialog) {
+        dialog->findChild<QPushButton *>(u"writeButton"_qs)->click();
+    });
+    f.trigger(u"テキスト 書込"_qs);
+    const QString before = f.cell(1, 1);
+
+    bool openAfterRefusal = false;
+    bool openAfterImport = true;
+    f.prompter.paths << file << file;
+    onModal<TextImportDialog>([&](TextImportDialog *dialog) {
+        // Every item is ticked at first, as in the export.
+        for (int i = 1; i <= 13; ++i)
+            EXPECT_TRUE(box(dialog, i)->isChecked()) << i;
+        for (int i = 2; i <= 4; ++i)
+            box(dialog, i)->setChecked(false);
+        auto *read = dialog->findChild<QPushButton *>(u"readButton"_qs);
+        read->click();
+        openAfterRefusal = dialog->isVisible();
+        for (int i = 2; i <= 4; ++i)
+            box(dialog, i)->setChecked(true);
+        read->click();
+        openAfterImport = dialog->isVisible();
+    });
+    f.trigger(u"テキスト 読込"_qs);
+    EXPECT_TRUE(openAfterRefusal);
+    EXPECT_FALSE(openAfterImport);
+    ASSERT_EQ(f.prompter.messages.size(), 2) << f.prompter.transcript().toStdString();
+    EXPECT_TRUE(f.prompter.messages[0].startsWith(u"読み込めない値があるため"_qs));
+    EXPECT_EQ(f.prompter.messages[1], u"12行を読み込みました。"_qs);
+    EXPECT_EQ(f.cell(1, 1), before);
+    EXPECT_EQ(f.session.TextImportColumns, u"1111111111111"_qs);
+
+    // The next import starts from the last choice.
+    f.session.TextImportColumns = u"1000111111111"_qs;
+    bool remembered = false;
+    onModal<TextImportDialog>([&](TextImportDialog *dialog) {
+        remembered = box(dialog, 1)->isChecked() && !box(dialog, 2)->isChecked() &&
+                     !box(dialog, 4)->isChecked() && box(dialog, 5)->isChecked();
+        dialog->reject();
+    });
+    f.trigger(u"テキスト 読込"_qs);
+    EXPECT_TRUE(remembered);
+}
+
+TEST(TextImportDialog, ALockedTestAsksFirstWithNoAsTheDefault)
+{
+    Form f;
+    f.session.TestLock[1] = "lock";
+    f.open();
+    f.prompter.answers << Prompter::Answer::No;
+    f.trigger(u"テキスト 読込"_qs);
+    ASSERT_EQ(f.prompter.questions.size(), 1);
+    EXPECT_EQ(f.prompter.safeQuestions, f.prompter.questions);
+
+    bool shown = false;
+    f.prompter.answers << Prompter::Answer::Yes;
+    onModal<TextImportDialog>([&](TextImportDialog *dialog) {
+        shown = true;
+        dialog->reject();
+    });
+    f.trigger(u"テキスト 読込"_qs);
+    EXPECT_TRUE(shown);
 }
