@@ -130,8 +130,17 @@ int RosterGridView::neededWidth() const
     return gridWidth(m_grid, true, true, verticalScrollBar()->sizeHint().width());
 }
 
+void RosterGridView::setEditingAllowed(bool allowed)
+{
+    if (!allowed)
+        setInPlaceEditing(false);
+    m_editingAllowed = allowed;
+}
+
 void RosterGridView::setInPlaceEditing(bool on)
 {
+    if (on && !m_editingAllowed)
+        return;
     m_editing = on;
     if (on) {
         openEditorHere();
@@ -229,6 +238,8 @@ bool RosterGridView::eventFilter(QObject *watched, QEvent *event)
 
 void RosterGridView::keyPressEvent(QKeyEvent *event)
 {
+    if (m_keyInterceptor && m_keyInterceptor(event))
+        return;
     const int key = event->key();
     if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_F2) &&
         currentIndex().column() != roster::SexColumn) {
@@ -244,7 +255,8 @@ void RosterGridView::keyPressEvent(QKeyEvent *event)
     // Typing into a cell while the editor is off starts the editor with that text.
     const QString text = event->text();
     if (!text.isEmpty() && text.at(0).isPrint() && !(event->modifiers() & Qt::ControlModifier) &&
-        currentIndex().column() != roster::SexColumn && state() != EditingState) {
+        currentIndex().column() != roster::SexColumn && state() != EditingState &&
+        m_editingAllowed) {
         m_editing = true;
         edit(currentIndex());
         if (QLineEdit *line = openEditor()) {
