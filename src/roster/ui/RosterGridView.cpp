@@ -4,6 +4,7 @@
 #include "scores/GridHelpers.h"
 #include "scores/GridModel.h"
 
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -29,6 +30,11 @@ QVariant RosterTableModel::data(const QModelIndex &index, int role) const
         if (index.column() == roster::SexColumn)
             return int(Qt::AlignCenter);
         return int(Qt::AlignLeft | Qt::AlignVCenter);
+    case Qt::ForegroundRole:
+        // Columns fixed for class-change mode are read there, not greyed out.
+        if (index.column() < m_table.fixedColumns())
+            return QGuiApplication::palette().color(QPalette::Text);
+        return {};
     case Qt::BackgroundRole: {
         // Odd class blocks stand out in the 番号 column, so a class's end is easy to see.
         const int block = (row - 1) / std::max(classMax, 1) + 1;

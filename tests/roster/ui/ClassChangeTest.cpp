@@ -270,3 +270,34 @@ TEST(ClassChangeWindow, AnEarlierSheetOfTheNewGradeIsKeptAsOld)
     EXPECT_EQ(f.dir.read(u"2008年/2年/2007)2_素点.old"_qs), earlier);
     EXPECT_EQ(f.dir.read(f.nextFile).size(), 8 * 350 + 12);
 }
+
+TEST(ClassChangeScreenshots, ModeDialogAndErrorList)
+{
+    if (qEnvironmentVariableIsEmpty("KARUTEN_SCREENSHOT_DIR"))
+        GTEST_SKIP() << "KARUTEN_SCREENSHOT_DIR is not set";
+    const QDir folder(qEnvironmentVariable("KARUTEN_SCREENSHOT_DIR"));
+    QDir().mkpath(folder.path());
+    ChangeForm f;
+    f.open();
+    f.prompter.answers.enqueue(Prompter::Answer::Yes);
+    f.form->classChangeButton->click();
+    f.typeClasses(u"1112122"_qs);
+    QTest::qWait(200);
+    f.form->grab().save(folder.filePath(u"class-change-mode.png"_qs));
+    whenModal<ClassAssignmentDialog>([&folder](ClassAssignmentDialog *d) {
+        QTest::qWait(200);
+        d->grab().save(folder.filePath(u"class-assignment.png"_qs));
+        d->classTabs->setCurrentIndex(1);
+        d->continuousButton->click();
+        QTest::qWait(100);
+        d->grab().save(folder.filePath(u"class-assignment-tab2.png"_qs));
+        whenModal<ErrorListDialog>([&folder](ErrorListDialog *e) {
+            QTest::qWait(200);
+            e->grab().save(folder.filePath(u"error-list.png"_qs));
+            e->closeButton->click();
+        });
+        d->okButton->click();
+        d->cancelButton->click();
+    });
+    f.form->classChangeButton->click();
+}
