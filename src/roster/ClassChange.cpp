@@ -61,8 +61,10 @@ NextYearScope::~NextYearScope()
     m_session.ScoreChanged = m_scoreChanged;
 }
 
-bool KeepSheetWithStudents(const QString &path)
+bool KeepSheetWithStudents(const QString &path, bool *moved)
 {
+    if (moved)
+        *moved = false;
     if (!QFileInfo::exists(path))
         return true;
     scorefile::Contents contents;
@@ -73,7 +75,11 @@ bool KeepSheetWithStudents(const QString &path)
     const QString old = path.left(path.size() - 4) + QStringLiteral(".old");
     if (QFileInfo::exists(old) && !QFile::remove(old))
         return false;
-    return QFile::rename(path, old);
+    if (!QFile::rename(path, old))
+        return false;
+    if (moved)
+        *moved = true;
+    return true;
 }
 
 ClassChange::ClassChange(Session &session, Prompter &prompter)
@@ -165,12 +171,17 @@ bool ClassChange::prepareNextYear(const ClassSettingChooser &chooseClasses)
     }
     // The sheet that is erased here stays beside the new one as ".old".
     const QString path = ScoreFilePath(m_session);
-    if (!KeepSheetWithStudents(path)) {
+    bool moved = false;
+    if (!KeepSheetWithStudents(path, &moved)) {
         m_prompter.message(OldKeepFailed);
         return false;
     }
-    if (!CreateScoreFile(m_session, m_prompter, grade))
+    if (!CreateScoreFile(m_session, m_prompter, grade)) {
+        // The sheet goes back under its own name when no new one took its place.
+        if (moved && !QFileInfo::exists(path))
+            QFile::rename(path.left(path.size() - 4) + QStringLiteral(".old"), path);
         return false;
+    }
     const int count = m_session.ClassCount[static_cast<size_t>(grade)];
     for (int c = 1; c <= std::min(count, MaxClasses); ++c)
         m_session.TeacherName[static_cast<size_t>(grade)][static_cast<size_t>(c)].clear();

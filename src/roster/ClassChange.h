@@ -109,7 +109,7 @@ private:
 
 // Moves a score file that holds students (or cannot be read) aside as ".old",
 // replacing an older one; a file without students is simply replaced later. False
-// when it must be kept but cannot be moved.
-bool KeepSheetWithStudents(const QString &path);
+// when it must be kept but cannot be moved. `moved` tells whether it was moved.
+bool KeepSheetWithStudents(const QString &path, bool *moved = nullptr);
 
 } // namespace roster

@@ -118,3 +118,16 @@ TEST(ClassChangeTyping, DigitCountFollowsTheNewClassCount)
         EXPECT_EQ(entry.moveOn, c.moveOn) << c.classes << " " << c.typed.toStdString();
     }
 }
+
+TEST(ClassChangeStart, ASupervisorCreatesNothingAndLosesNothing)
+{
+    Start s;
+    const QByteArray withStudent = s.dir.read(s.filePath().mid(s.dir.slashed().size()));
+    s.dir.write(NextFile, withStudent);
+    s.session.LoginCode = SupervisorCode;
+    ClassChange change(s.session, s.prompter);
+    s.prompter.answers.enqueue(Prompter::Answer::Yes);
+    EXPECT_FALSE(change.start(s.chooser()));
+    EXPECT_EQ(s.dir.read(NextFile), withStudent);
+    EXPECT_FALSE(s.dir.exists(NextOld));
+}

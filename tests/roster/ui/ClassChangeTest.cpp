@@ -20,6 +20,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
@@ -269,6 +270,39 @@ TEST(ClassChangeWindow, AnEarlierSheetOfTheNewGradeIsKeptAsOld)
     ASSERT_TRUE(f.form->inClassChange());
     EXPECT_EQ(f.dir.read(u"2008年/2年/2007)2_素点.old"_qs), earlier);
     EXPECT_EQ(f.dir.read(f.nextFile).size(), 8 * 350 + 12);
+}
+
+TEST(ClassChangeWindow, EachTabKeepsItsPlanAndTheFirstCopiesToAll)
+{
+    ChangeForm f;
+    f.open();
+    f.prompter.answers.enqueue(Prompter::Answer::Yes);
+    f.form->classChangeButton->click();
+    ASSERT_TRUE(f.form->inClassChange());
+    f.typeClasses(u"2112122"_qs);
+    ClassPlans plans;
+    bool sameShownOnSecond = true;
+    whenModal<ClassAssignmentDialog>([&](ClassAssignmentDialog *d) {
+        d->continuousButton->click();
+        d->range1Girl->click();
+        d->classTabs->setCurrentIndex(1);
+        sameShownOnSecond = d->sameForAllButton->isVisible();
+        d->end1Box->setValue(1); // range 1 of class 2: 1–1, range 2 takes the other three
+        d->range2Boy->click();   // range 1 becomes the girls'
+        d->classTabs->setCurrentIndex(0);
+        plans = d->plans();
+        d->sameForAllButton->click();
+        EXPECT_EQ(d->plans()[2], d->plans()[1]);
+        d->cancelButton->click();
+    });
+    f.form->classChangeButton->click();
+    EXPECT_FALSE(sameShownOnSecond);
+    EXPECT_EQ(plans[1].mode, ClassPlan::Continuous);
+    EXPECT_EQ((std::array{plans[1].start1, plans[1].end1, plans[1].sex1}), (std::array{1, 4, 2}));
+    EXPECT_EQ((std::array{plans[2].start1, plans[2].end1, plans[2].start2, plans[2].end2}),
+              (std::array{1, 1, 11, 13}));
+    EXPECT_EQ((std::array{plans[2].sex1, plans[2].sex2}), (std::array{2, 1}));
+    EXPECT_TRUE(f.form->inClassChange());
 }
 
 TEST(ClassChangeScreenshots, ModeDialogAndErrorList)
