@@ -305,6 +305,33 @@ TEST(ClassChangeWindow, EachTabKeepsItsPlanAndTheFirstCopiesToAll)
     EXPECT_TRUE(f.form->inClassChange());
 }
 
+TEST(ClassChangeWindow, APlanWithNumbersAbove99IsRefusedInTheDialog)
+{
+    ChangeForm f;
+    f.open();
+    f.prompter.answers.enqueue(Prompter::Answer::Yes);
+    f.form->classChangeButton->click();
+    ASSERT_TRUE(f.form->inClassChange());
+    const QByteArray emptyNext = f.dir.read(f.nextFile);
+    f.typeClasses(u"2112122"_qs);
+    bool stillOpen = false;
+    int shownEnd2 = 0;
+    whenModal<ClassAssignmentDialog>([&](ClassAssignmentDialog *d) {
+        d->end1Box->setValue(1);
+        d->start2Box->setValue(99); // range 2 needs 99..101
+        shownEnd2 = d->end2Box->value();
+        d->okButton->click();
+        stillOpen = d->isVisible();
+        d->cancelButton->click();
+    });
+    f.form->classChangeButton->click();
+    EXPECT_EQ(shownEnd2, 101);
+    EXPECT_EQ(f.prompter.messages.last(),
+              u"１ 組の番号が 1～99 に収まりません。番号の範囲を設定し直してください。"_qs);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(f.dir.read(f.nextFile), emptyNext);
+}
+
 TEST(ClassChangeScreenshots, ModeDialogAndErrorList)
 {
     if (qEnvironmentVariableIsEmpty("KARUTEN_SCREENSHOT_DIR"))
