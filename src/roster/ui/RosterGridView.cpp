@@ -4,6 +4,7 @@
 #include "scores/GridHelpers.h"
 #include "scores/GridModel.h"
 
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -29,6 +30,11 @@ QVariant RosterTableModel::data(const QModelIndex &index, int role) const
         if (index.column() == roster::SexColumn)
             return int(Qt::AlignCenter);
         return int(Qt::AlignLeft | Qt::AlignVCenter);
+    case Qt::ForegroundRole:
+        // Columns fixed for class-change mode are read there, not greyed out.
+        if (index.column() < m_table.fixedColumns())
+            return QGuiApplication::palette().color(QPalette::Text);
+        return {};
     case Qt::BackgroundRole: {
         // Odd class blocks stand out in the 番号 column, so a class's end is easy to see.
         const int block = (row - 1) / std::max(classMax, 1) + 1;
@@ -130,8 +136,17 @@ int RosterGridView::neededWidth() const
     return gridWidth(m_grid, true, true, verticalScrollBar()->sizeHint().width());
 }
 
+void RosterGridView::setEditingAllowed(bool allowed)
+{
+    if (!allowed)
+        setInPlaceEditing(false);
+    m_editingAllowed = allowed;
+}
+
 void RosterGridView::setInPlaceEditing(bool on)
 {
+    if (on && !m_editingAllowed)
+        return;
     m_editing = on;
     if (on) {
         openEditorHere();
@@ -229,6 +244,8 @@ bool RosterGridView::eventFilter(QObject *watched, QEvent *event)
 
 void RosterGridView::keyPressEvent(QKeyEvent *event)
 {
+    if (m_keyInterceptor && m_keyInterceptor(event))
+        return;
     const int key = event->key();
     if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_F2) &&
         currentIndex().column() != roster::SexColumn) {
@@ -244,7 +261,8 @@ void RosterGridView::keyPressEvent(QKeyEvent *event)
     // Typing into a cell while the editor is off starts the editor with that text.
     const QString text = event->text();
     if (!text.isEmpty() && text.at(0).isPrint() && !(event->modifiers() & Qt::ControlModifier) &&
-        currentIndex().column() != roster::SexColumn && state() != EditingState) {
+        currentIndex().column() != roster::SexColumn && state() != EditingState &&
+        m_editingAllowed) {
         m_editing = true;
         edit(currentIndex());
         if (QLineEdit *line = openEditor()) {

@@ -6,6 +6,7 @@
 #include "scores/ui/GridTableModel.h"
 
 #include <QTableView>
+#include <functional>
 
 class GridModel;
 class QLineEdit;
@@ -43,6 +44,13 @@ public:
     bool keepEditing() const { return m_keepEditing; }
     void setKeepEditing(bool keep) { m_keepEditing = keep; }
     void setPopupMenu(QMenu *menu) { m_popup = menu; }
+    // Off, no cell opens its editor (class-change mode types through the interceptor).
+    void setEditingAllowed(bool allowed);
+    // Sees every key first; returns true for a key it has dealt with.
+    void setKeyInterceptor(std::function<bool(QKeyEvent *)> interceptor)
+    {
+        m_keyInterceptor = std::move(interceptor);
+    }
     // The grid model's selection and current cell shown in the view.
     void pullSelection();
     // Column widths of the model on screen, and the width that shows them all.
@@ -73,4 +81,6 @@ private:
     bool m_editing = false;
     bool m_keepEditing = false;
     bool m_syncing = false;
+    bool m_editingAllowed = true;
+    std::function<bool(QKeyEvent *)> m_keyInterceptor;
 };

@@ -8,6 +8,7 @@
 #include "roster/NumberFill.h"
 #include "roster/RosterText.h"
 #include "roster/TablePrint.h"
+#include "roster/ui/ClassAssignmentDialog.h"
 #include "roster/ui/NumberFillDialog.h"
 #include "roster/ui/RosterGridView.h"
 #include "roster/ui/SexPalette.h"
@@ -17,6 +18,7 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
@@ -47,7 +49,8 @@ QToolButton *toolButton(const QString &name, const QString &text, const QString 
 RosterWindow::RosterWindow(Session &session, Prompter &prompter, QWidget *parent)
     : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint |
                           Qt::WindowCloseButtonHint),
-      m_session(session), m_prompter(prompter), m_editor(session, prompter)
+      m_session(session), m_prompter(prompter), m_editor(session, prompter),
+      m_change(session, prompter)
 {
     setObjectName(QStringLiteral("RosterWindow"));
     m_chooseClasses = ClassSettingDialogChooser(this);
@@ -62,6 +65,7 @@ RosterWindow::RosterWindow(Session &session, Prompter &prompter, QWidget *parent
     buildMenus(popup);
     m_grid->setPopupMenu(popup);
     connect(m_grid, &RosterGridView::cellSelected, this, &RosterWindow::cellSelected);
+    m_grid->setKeyInterceptor([this](QKeyEvent *event) { return classChangeKey(event); });
 
     m_session.TestNo = -1;
     m_editor.load();
@@ -83,11 +87,6 @@ void RosterWindow::setSchoolYearChooser(std::function<bool(QWidget *)> chooser)
 void RosterWindow::setClassSettingChooser(ClassSettingChooser chooser)
 {
     m_chooseClasses = std::move(chooser);
-}
-
-void RosterWindow::setClassChangeHandler(std::function<void(RosterWindow &)> handler)
-{
-    m_classChange = std::move(handler);
 }
 
 void RosterWindow::buildMenus(QMenu *popup)
@@ -220,6 +219,8 @@ void RosterWindow::updateCommands()
 
 void RosterWindow::gradeClick(int grade)
 {
+    if (m_change.active())
+        return;
     closePalette();
     m_grid->setInPlaceEditing(false);
     m_editor.switchGrade(grade);
@@ -228,6 +229,8 @@ void RosterWindow::gradeClick(int grade)
 
 void RosterWindow::openSchoolYear()
 {
+    if (m_change.active())
+        return;
     m_grid->setInPlaceEditing(false);
     m_editor.saveWithRosterText();
     if (!m_chooseSchoolYear || !m_chooseSchoolYear(this))
@@ -238,6 +241,8 @@ void RosterWindow::openSchoolYear()
 
 void RosterWindow::numberFill()
 {
+    if (m_change.active())
+        return;
     NumberFillDialog dialog(m_session.ClassMax, m_session.ClassCount[m_session.EditGrade], this);
     dialog.move(frameGeometry().right() + 1, frameGeometry().top());
     if (dialog.exec() != QDialog::Accepted)
@@ -248,16 +253,115 @@ void RosterWindow::numberFill()
 
 void RosterWindow::classChange()
 {
-    if (!m_editor.commands().classChange)
+    if (m_change.active())
+        executeClassChange();
+    else if (m_editor.commands().classChange)
+        startClassChange();
+}
+
+void RosterWindow::selectCell(int column, int row)
+{
+    m_editor.table().setCurrent(column, row);
+    m_grid->pullSelection();
+    m_grid->setFocus();
+}
+
+void RosterWindow::startClassChange()
+{
+    closePalette();
+    m_grid->setInPlaceEditing(false);
+    // What the table shows is what moves up, unsaved edits included.
+    m_editor.storeTable();
+    if (const int row = roster::ClassChange::rowWithoutReading(m_editor.table())) {
+        m_prompter.message(QStringLiteral("ふりがなの入力されていない生徒がいます。"));
+        selectCell(roster::KanaColumn, row);
         return;
-    if (m_classChange)
-        m_classChange(*this);
-    else
-        m_prompter.message(QStringLiteral("クラス替えは、このバージョンではまだ使えません。"));
+    }
+    m_normalWidth = width();
+    showNewClassColumn(true);
+    if (!m_change.start(m_chooseClasses)) {
+        showNewClassColumn(false);
+        return;
+    }
+    for (QAbstractButton *b : gradeButtons->buttons())
+        b->setEnabled(false);
+    m_grid->setEditingAllowed(false);
+    m_editor.table().setFixed(roster::NewClassColumn, 1);
+    m_entryUnderWay = false;
+    selectCell(roster::NewClassColumn, 1);
+    classChangeButton->setText(QStringLiteral("実行"));
+}
+
+void RosterWindow::executeClassChange()
+{
+    if (const int row = roster::ClassChange::rowWithoutNewClass(m_editor.table())) {
+        m_prompter.message(QStringLiteral("新クラスが入力されていません。"));
+        selectCell(roster::NewClassColumn, row);
+        return;
+    }
+    ClassAssignmentDialog dialog(m_session, m_prompter, m_change, m_editor.table(), this);
+    dialog.move(frameGeometry().right() + 1, frameGeometry().top());
+    if (dialog.ready() && dialog.exec() == QDialog::Accepted) {
+        leaveClassChange();
+        return;
+    }
+    m_entryUnderWay = false;
+    selectCell(roster::NewClassColumn, 1);
+}
+
+void RosterWindow::showNewClassColumn(bool shown)
+{
+    GridModel &table = m_editor.table();
+    table.setSize(shown ? roster::NewClassColumn + 1 : roster::Columns, table.rowCount());
+    if (shown) {
+        table.setColumnWidth(roster::NewClassColumn, roster::NewClassWidth);
+        table.setCell(roster::NewClassColumn, 0, QStringLiteral("新組"));
+    }
+    m_grid->applyColumnWidths();
+    setFixedWidth(shown ? m_grid->neededWidth() + 2 : m_normalWidth);
+}
+
+void RosterWindow::leaveClassChange()
+{
+    m_change.finish();
+    m_editor.table().setFixed(0, 1);
+    showNewClassColumn(false);
+    m_grid->setEditingAllowed(true);
+    for (QAbstractButton *b : gradeButtons->buttons())
+        b->setEnabled(true);
+    classChangeButton->setText(QStringLiteral("クラス替え"));
+    selectCell(roster::NumberColumn, 1);
+}
+
+// In class-change mode only digits reach the table, and only its 新組 column.
+bool RosterWindow::classChangeKey(QKeyEvent *event)
+{
+    if (!m_change.active())
+        return false;
+    const int key = event->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_F2)
+        return true;
+    const QString text = event->text();
+    if (text.isEmpty() || !text.at(0).isPrint() || (event->modifiers() & Qt::ControlModifier))
+        return false;
+    const QChar digit = text.at(0);
+    GridModel &table = m_editor.table();
+    const int row = table.currentRow();
+    if (digit < u'0' || digit > u'9' || table.currentColumn() != roster::NewClassColumn)
+        return true;
+    const roster::NewClassEntry entry =
+        m_change.typeDigit(table.cell(roster::NewClassColumn, row), digit, m_entryUnderWay);
+    table.setCell(roster::NewClassColumn, row, entry.text);
+    m_entryUnderWay = entry.underWay;
+    if (entry.moveOn)
+        selectCell(roster::NewClassColumn, roster::ClassChange::nextStudentRow(table, row));
+    return true;
 }
 
 void RosterWindow::editTeachers()
 {
+    if (m_change.active())
+        return;
     TeacherNamesDialog dialog(m_session, m_prompter, this);
     if (m_session.TeacherHeight == -1)
         dialog.move(geometry().left() + 10, geometry().top() + m_toolBar->geometry().bottom() + 10);
@@ -271,6 +375,8 @@ void RosterWindow::editTeachers()
 
 void RosterWindow::initialiseRoster()
 {
+    if (m_change.active())
+        return;
     closePalette();
     m_grid->setInPlaceEditing(false);
     m_editor.initialise(m_chooseClasses);
@@ -279,6 +385,8 @@ void RosterWindow::initialiseRoster()
 
 void RosterWindow::importText()
 {
+    if (m_change.active())
+        return;
     const QString path =
         m_prompter.chooseOpenFile(QStringLiteral("テキスト　読込"), m_session.DataPath,
                                   QStringLiteral("テキスト (*.txt *.csv *.dat);;すべて (*)"));
@@ -291,6 +399,8 @@ void RosterWindow::importText()
 
 void RosterWindow::printRoster()
 {
+    if (m_change.active())
+        return;
     m_grid->setInPlaceEditing(false);
     const int classes = std::clamp(m_session.ClassCount[m_session.EditGrade], 1, MaxClasses);
     printing::PrinterSelection &printer = printing::CurrentPrinter();
@@ -317,6 +427,9 @@ void RosterWindow::printRoster()
 void RosterWindow::cellSelected(int column, int row)
 {
     (void)row;
+    m_entryUnderWay = false;
+    if (m_change.active())
+        return;
     if (column == roster::SexColumn) {
         m_grid->setInPlaceEditing(false);
         openPalette();

@@ -4,6 +4,7 @@
 // lives in RosterEditor; this form lays out the controls and wires them to it.
 #pragma once
 
+#include "roster/ClassChange.h"
 #include "roster/RosterEditor.h"
 
 #include <QDialog>
@@ -17,6 +18,7 @@ class QButtonGroup;
 class QMenu;
 class QToolBar;
 class QToolButton;
+class QKeyEvent;
 
 class RosterWindow : public QDialog
 {
@@ -32,8 +34,8 @@ public:
     void setSchoolYearChooser(std::function<bool(QWidget *)> chooser);
     // The class setting dialog of 名簿初期化; tests answer it themselves.
     void setClassSettingChooser(ClassSettingChooser chooser);
-    // クラス替え, which comes from its own unit.
-    void setClassChangeHandler(std::function<void(RosterWindow &)> handler);
+    // Between the two presses of クラス替え (the second one captioned "実行").
+    bool inClassChange() const { return m_change.active(); }
     void done(int result) override;
     // Where the school-year dialog of "開く" opens: just inside the editor, below its
     // tool bar.
@@ -69,6 +71,12 @@ private:
     void cellSelected(int column, int row);
     void openPalette();
     void closePalette();
+    void selectCell(int column, int row);
+    void startClassChange();
+    void executeClassChange();
+    void showNewClassColumn(bool shown);
+    void leaveClassChange();
+    bool classChangeKey(QKeyEvent *event);
 
     Session &m_session;
     Prompter &m_prompter;
@@ -78,6 +86,8 @@ private:
     QToolBar *m_toolBar = nullptr;
     std::function<bool(QWidget *)> m_chooseSchoolYear;
     ClassSettingChooser m_chooseClasses;
-    std::function<void(RosterWindow &)> m_classChange;
+    roster::ClassChange m_change;
+    int m_normalWidth = 0;
+    bool m_entryUnderWay = false;
     bool m_closed = false;
 };

@@ -1,0 +1,133 @@
+// The first press of クラス替え without a window: next year's files, the sheet that
+// is kept as ".old", the class setting offered, and the typing of new classes.
+#include "roster/ClassChange.h"
+
+#include "data/ScoreFile.h"
+#include "scores/ScoreEntryFixture.h"
+
+#include <gtest/gtest.h>
+
+using entryfixture::Grade;
+using namespace roster;
+
+namespace {
+
+const QString NextFile = QStringLiteral("2008年/2年/2007)2_素点.dat");
+const QString NextOld = QStringLiteral("2008年/2年/2007)2_素点.old");
+
+struct Start : Grade
+{
+    std::optional<ClassSetting> offered;
+    int classes = 2;
+
+    Start() : Grade(2, 4)
+    {
+        addStudent(1, 0, "田中");
+        writeFile(-1);
+    }
+    ClassSettingChooser chooser()
+    {
+        return [this](int, const ClassSetting &preset) {
+            offered = preset;
+            ClassSetting chosen = preset;
+            chosen.counts[2] = classes;
+            chosen.classMax = 4;
+            return std::optional<ClassSetting>(chosen);
+        };
+    }
+};
+
+} // namespace
+
+TEST(ClassChangeStart, PreparesNextYearAndKeepsTheSessionAsItWas)
+{
+    Start s;
+    const QByteArray sheet = scorefile::encodeRecord(s.session.Students[1]);
+    s.session.SheetFile = s.filePath();
+    ClassChange change(s.session, s.prompter);
+    s.prompter.answers.enqueue(Prompter::Answer::Yes);
+    ASSERT_TRUE(change.start(s.chooser()));
+    // class.dat of 2008 was missing: the new grade offers the old grade's count.
+    ASSERT_TRUE(s.offered);
+    EXPECT_EQ(s.offered->counts[2], 2);
+    EXPECT_EQ(s.offered->countEditable, (std::array{false, false, true, false}));
+    EXPECT_TRUE(s.offered->classMaxEditable);
+    EXPECT_EQ(s.dir.read(NextFile).size(), 8 * 350 + 12);
+    EXPECT_TRUE(s.dir.read(u"2008年/class.dat"_qs).contains("ClassMax=4"));
+    EXPECT_FALSE(s.dir.exists(NextOld));
+    EXPECT_EQ(s.session.EditYear, 2007);
+    EXPECT_EQ(s.session.EditGrade, 1);
+    EXPECT_EQ(scorefile::encodeRecord(s.session.Students[1]), sheet);
+    EXPECT_EQ(s.session.SheetFile, s.filePath());
+    EXPECT_EQ(change.savedCodes()[0], (std::array<std::int16_t, 2>{101, -9}));
+}
+
+TEST(ClassChangeStart, OnlyASheetWithStudentsIsKeptAsOld)
+{
+    Start s;
+    const QByteArray withStudent = s.dir.read(s.filePath().mid(s.dir.slashed().size()));
+    s.dir.write(NextFile, withStudent);
+    s.dir.write(NextOld, "older");
+    ClassChange change(s.session, s.prompter);
+    s.prompter.answers.enqueue(Prompter::Answer::Yes);
+    ASSERT_TRUE(change.start(s.chooser()));
+    EXPECT_EQ(s.dir.read(NextOld), withStudent);
+
+    // A second run finds an empty sheet: the kept one stays.
+    change.finish();
+    s.prompter.answers.enqueue(Prompter::Answer::Yes);
+    ASSERT_TRUE(change.start(s.chooser()));
+    EXPECT_EQ(s.dir.read(NextOld), withStudent);
+}
+
+TEST(ClassChangeStart, AbortCreatesNothing)
+{
+    Start s;
+    ClassChange change(s.session, s.prompter);
+    s.prompter.answers.enqueue(Prompter::Answer::Abort);
+    EXPECT_FALSE(change.start(s.chooser()));
+    EXPECT_FALSE(change.active());
+    EXPECT_FALSE(s.dir.exists(u"2008年"_qs));
+}
+
+TEST(ClassChangeTyping, DigitCountFollowsTheNewClassCount)
+{
+    struct Case
+    {
+        int classes;
+        QString typed;
+        QString cell;
+        bool moveOn;
+    };
+    const Case cases[] = {
+        {2, u"2"_qs, u"2"_qs, true},    {2, u"3"_qs, u""_qs, false},
+        {2, u"0"_qs, u"0"_qs, true},    {12, u"1"_qs, u"1"_qs, false},
+        {12, u"12"_qs, u"12"_qs, true}, {12, u"13"_qs, u""_qs, false},
+        {12, u"05"_qs, u"5"_qs, true},
+    };
+    for (const Case &c : cases) {
+        Start s;
+        s.classes = c.classes;
+        ClassChange change(s.session, s.prompter);
+        s.prompter.answers.enqueue(Prompter::Answer::Yes);
+        ASSERT_TRUE(change.start(s.chooser()));
+        NewClassEntry entry{u"9"_qs, false, false};
+        for (QChar d : c.typed)
+            entry = change.typeDigit(entry.text, d, entry.underWay);
+        EXPECT_EQ(entry.text, c.cell) << c.classes << " " << c.typed.toStdString();
+        EXPECT_EQ(entry.moveOn, c.moveOn) << c.classes << " " << c.typed.toStdString();
+    }
+}
+
+TEST(ClassChangeStart, ASupervisorCreatesNothingAndLosesNothing)
+{
+    Start s;
+    const QByteArray withStudent = s.dir.read(s.filePath().mid(s.dir.slashed().size()));
+    s.dir.write(NextFile, withStudent);
+    s.session.LoginCode = SupervisorCode;
+    ClassChange change(s.session, s.prompter);
+    s.prompter.answers.enqueue(Prompter::Answer::Yes);
+    EXPECT_FALSE(change.start(s.chooser()));
+    EXPECT_EQ(s.dir.read(NextFile), withStudent);
+    EXPECT_FALSE(s.dir.exists(NextOld));
+}
