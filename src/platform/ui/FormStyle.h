@@ -1,7 +1,10 @@
 // Small looks shared by the program's forms.
 #pragma once
 
+#include <QAction>
 #include <QColor>
+#include <QKeySequence>
+#include <QMenu>
 
 class QDialogButtonBox;
 class QLineEdit;
@@ -35,5 +38,18 @@ void keepOnScreen(QWidget *window);
 
 // Places `dialog` with its top-left corner just below `anchor`.
 void placeBelow(QWidget *dialog, const QWidget *anchor);
+
+// A menu command of `form`, its shortcut also on the form itself so that it works
+// wherever the focus is, calling `handler` on the form.
+template <class Form, class Handler>
+QAction *addFormCommand(Form *form, QMenu *menu, const QString &text, const QKeySequence &keys,
+                        Handler handler)
+{
+    QAction *action = menu->addAction(text);
+    action->setShortcut(keys);
+    form->addAction(action);
+    QObject::connect(action, &QAction::triggered, form, handler);
+    return action;
+}
 
 } // namespace formstyle

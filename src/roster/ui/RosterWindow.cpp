@@ -3,6 +3,7 @@
 #include "data/Session.h"
 #include "maintenance/ui/ClassSettingDialog.h"
 #include "platform/Prompter.h"
+#include "platform/ui/FormStyle.h"
 #include "printing/ui/PrinterSelection.h"
 #include "printing/ui/PrinterTarget.h"
 #include "roster/NumberFill.h"
@@ -93,11 +94,7 @@ void RosterWindow::buildMenus(QMenu *popup)
 {
     auto *bar = findChild<QMenuBar *>();
     auto add = [this](QMenu *menu, const QString &text, const QKeySequence &keys, auto handler) {
-        QAction *action = menu->addAction(text);
-        action->setShortcut(keys);
-        addAction(action);
-        connect(action, &QAction::triggered, this, handler);
-        return action;
+        return formstyle::addFormCommand(this, menu, text, keys, handler);
     };
     const QKeySequence none;
     QMenu *file = bar->addMenu(QStringLiteral("ファイル(&F)"));

@@ -2,6 +2,7 @@
 // form's handler or to the score entry command of the same name.
 #include "scores/ui/ScoreEntryWindow.h"
 
+#include "platform/ui/FormStyle.h"
 #include "scores/ui/ScoreGridView.h"
 
 #include <QAction>
@@ -31,12 +32,7 @@ void ScoreEntryWindow::buildMenus(QMenu *popup)
 {
     auto *bar = findChild<QMenuBar *>();
     auto add = [this](QMenu *menu, const QString &text, const QKeySequence &keys, auto handler) {
-        QAction *action = menu->addAction(text);
-        action->setShortcut(keys);
-        // Also on the form itself, so the shortcut works wherever the focus is.
-        addAction(action);
-        connect(action, &QAction::triggered, this, handler);
-        return action;
+        return formstyle::addFormCommand(this, menu, text, keys, handler);
     };
     const QKeySequence none;
     QMenu *file = bar->addMenu(QStringLiteral("ファイル(&F)"));
