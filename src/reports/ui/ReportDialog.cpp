@@ -524,6 +524,8 @@ bool ReportDialog::levelKey(int key, const QString &text)
 
 void ReportDialog::tabChanged(int index)
 {
+    // After a tab change, refused or not, the next digit starts a fresh entry.
+    m_typing.stop();
     if (m_currentTab == LevelsTab && index != LevelsTab && !levelTableIncreases()) {
         const QSignalBlocker blocker(pages);
         pages->setCurrentIndex(LevelsTab);
