@@ -33,7 +33,8 @@ void printUsage()
            "  dump  --data DIR --year Y --grade G [--password TEXT]\n"
            "  stats --data DIR --year Y --grade G --test T --password TEXT [--deviation]\n"
            "  print --data DIR --year Y --grade G --test T --password TEXT\n"
-           "        --report grade-list|deviation-list [--classes 1,2,...] --pdf FILE\n"
+           "        [--report grade-list|deviation-list|cover] [--classes 1,2,...] --pdf FILE\n"
+           "        (without --report: the reports chosen in print.dat, in one file)\n"
            "  sample --data DIR [--year Y] [--students N] [--seed S]\n";
 }
 
