@@ -3,8 +3,7 @@
 #include "data/Session.h"
 #include "data/YearFiles.h"
 #include "platform/Prompter.h"
-#include "printing/CombinedTarget.h"
-#include "printing/PdfTarget.h"
+#include "printing/ui/PrintOutput.h"
 #include "printing/ui/PrintSettings.h"
 #include "printing/ui/PrinterSelection.h"
 #include "printing/ui/PrinterSetupDialog.h"
@@ -25,7 +24,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -655,37 +653,13 @@ void ReportDialog::print()
 
 void ReportDialog::saveAsPdf()
 {
-    QString path = m_prompter->chooseSaveFile(printing::PdfSaveCaption(), m_session.GradePath,
-                                              QStringLiteral("PDF (*.pdf)"));
-    if (path.isEmpty())
-        return;
-    if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
-        path += QLatin1String(".pdf");
-    printing::PdfTarget pdf(path);
-    printing::OneDocumentTarget joined(pdf, windowTitle());
-    if (run(joined, true) && !joined.finish())
-        m_prompter->message(QStringLiteral("PDFファイルを書けませんでした。\n") +
-                            pdf.errorString());
+    printing::SaveAsPdf(*m_prompter, m_session.GradePath, windowTitle(), QPageSize::A4,
+                        [this](printing::PrintTarget &target) { return run(target, true); });
 }
 
 void ReportDialog::preview()
 {
-    if (pages->currentIndex() == ClassesTab)
-        storeClassBoxes();
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                      QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
-    printer.setFullPage(true);
-    QPrintPreviewDialog dialog(&printer, this);
-    dialog.setObjectName(QStringLiteral("reportPreview"));
-    dialog.setWindowTitle(QStringLiteral("印刷プレビュー"));
     // The preview draws the pages with the same report code the printer gets.
-    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *device) {
-        printing::PagedDeviceTarget painted(*device);
-        printing::OneDocumentTarget joined(painted, windowTitle());
-        run(joined, true);
-        joined.finish();
-    });
-    dialog.resize(800, 900);
-    dialog.exec();
+    printing::ShowPrintPreview(this, windowTitle(), QPageSize::A4,
+                               [this](printing::PrintTarget &target) { return run(target, true); });
 }
