@@ -41,48 +41,24 @@ private:
     LevelTable m_saved;
 };
 
-enum class Outcome { Printed, Failed, NotAvailable };
-
-// The one place where each report of the set is wired in.
-Outcome printReport(ReportKind report, Session &session, Prompter &prompter, PrintTarget &target,
-                    const ReportRunOptions &options)
-{
-    const std::vector<int> classes = ChosenClasses(session, options.settings.classChosen);
-    switch (report) {
-    case ReportKind::Cover:
-        return PrintCover(target, prompter, options.cover) ? Outcome::Printed : Outcome::Failed;
-    case ReportKind::GradeList:
-        return PrintGradeList(session, prompter, target, classes) ? Outcome::Printed
-                                                                  : Outcome::Failed;
-    case ReportKind::DeviationList:
-        return PrintDeviationList(session, prompter, target, classes) ? Outcome::Printed
-                                                                      : Outcome::Failed;
-    case ReportKind::RankTable:
-    case ReportKind::Distribution:
-    case ReportKind::StudentSheets:
-    case ReportKind::LevelList:
-        return Outcome::NotAvailable;
-    }
-    return Outcome::NotAvailable;
-}
-
 // A paper message is worth showing only when a report that prints follows it.
-bool printsBeforeNextMessage(const std::vector<PrintStep> &steps, size_t from)
+bool printsBeforeNextMessage(const std::vector<PrintStep> &steps, size_t from,
+                             const ReportPrinters &printers)
 {
     for (size_t i = from + 1; i < steps.size(); ++i) {
         if (steps[i].kind == PrintStep::Kind::PaperMessage)
             return false;
-        if (ReportAvailable(steps[i].report))
+        if (printers[static_cast<size_t>(steps[i].report)])
             return true;
     }
     return false;
 }
 
-bool hasClassReport(const ReportSettings &settings)
+bool hasClassReport(const ReportSettings &settings, const ReportPrinters &printers)
 {
     for (ReportKind report :
          {ReportKind::GradeList, ReportKind::DeviationList, ReportKind::LevelList}) {
-        if (chosen(settings, report) && ReportAvailable(report))
+        if (chosen(settings, report) && printers[static_cast<size_t>(report)])
             return true;
     }
     return false;
@@ -103,10 +79,26 @@ QString ReportCaption(ReportKind report)
     return captions.at(static_cast<size_t>(report));
 }
 
+ReportPrinters DefaultReportPrinters()
+{
+    ReportPrinters printers;
+    printers[size_t(ReportKind::Cover)] = [](const ReportContext &c) {
+        return PrintCover(c.target, c.prompter, c.options.cover);
+    };
+    printers[size_t(ReportKind::GradeList)] = [](const ReportContext &c) {
+        return PrintGradeList(c.session, c.prompter, c.target, c.classes);
+    };
+    printers[size_t(ReportKind::DeviationList)] = [](const ReportContext &c) {
+        return PrintDeviationList(c.session, c.prompter, c.target, c.classes);
+    };
+    // Not built yet: the rank table, the distribution tables, the student sheets and
+    // the level list.
+    return printers;
+}
+
 bool ReportAvailable(ReportKind report)
 {
-    return report == ReportKind::Cover || report == ReportKind::GradeList ||
-           report == ReportKind::DeviationList;
+    return static_cast<bool>(DefaultReportPrinters()[static_cast<size_t>(report)]);
 }
 
 QString ReportsNotAvailableMessage(const std::vector<ReportKind> &reports)
@@ -197,7 +189,10 @@ std::vector<PrintStep> PlanPrintRun(const ReportSettings &settings)
         steps.push_back({Kind::PaperMessage, ReportKind::StudentSheets, B5PaperMessage(), {}, 1});
         steps.push_back({Kind::Document, ReportKind::StudentSheets, {}, QPageSize::JisB5, copies});
     }
-    bool needsA4 = sheets && !sheetsOnB5;
+    // The level list alone leaves the paper as it is; after B5 sheets in the same run
+    // it would come out on B5 and be cut off, so it gets the A4 message then.
+    bool needsA4 =
+        (sheets && !sheetsOnB5) || (sheetsOnB5 && chosen(settings, ReportKind::LevelList));
     for (int i = 0; i <= static_cast<int>(ReportKind::Distribution); ++i)
         needsA4 = needsA4 || settings.reportChosen[static_cast<size_t>(i)];
     if (needsA4) {
@@ -229,7 +224,9 @@ bool RunReports(Session &session, Prompter &prompter, PrintTarget &target,
     ReportSettings settings = options.settings;
     if (options.toScreen)
         settings.copies = 1;
-    if (hasClassReport(settings) && ChosenClasses(session, settings.classChosen).empty()) {
+    const ReportPrinters &printers = options.printers;
+    if (hasClassReport(settings, printers) &&
+        ChosenClasses(session, settings.classChosen).empty()) {
         prompter.message(QStringLiteral("印刷するクラスを「クラス別指定」で選んでください。"));
         return false;
     }
@@ -247,7 +244,7 @@ bool RunReports(Session &session, Prompter &prompter, PrintTarget &target,
     RunProgress progress;
     for (const PrintStep &step : steps)
         progress.documents +=
-            step.kind == PrintStep::Kind::Document && ReportAvailable(step.report);
+            step.kind == PrintStep::Kind::Document && printers[size_t(step.report)];
     printing::PageCountingTarget counted(target, [&](int pages) {
         progress.pagesDone = pages;
         if (options.progress)
@@ -259,11 +256,12 @@ bool RunReports(Session &session, Prompter &prompter, PrintTarget &target,
     for (size_t i = 0; i < steps.size(); ++i) {
         const PrintStep &step = steps[i];
         if (step.kind == PrintStep::Kind::PaperMessage) {
-            if (!options.toScreen && printsBeforeNextMessage(steps, i))
+            if (!options.toScreen && printsBeforeNextMessage(steps, i, printers))
                 prompter.message(step.message);
             continue;
         }
-        if (!ReportAvailable(step.report)) {
+        const ReportPrinter &print = printers[size_t(step.report)];
+        if (!print) {
             if (std::find(notAvailable.begin(), notAvailable.end(), step.report) ==
                 notAvailable.end())
                 notAvailable.push_back(step.report);
@@ -275,7 +273,8 @@ bool RunReports(Session &session, Prompter &prompter, PrintTarget &target,
         setup.copies = step.printerCopies;
         setup.duplex = settings.duplex;
         counted.setPageSetup(setup);
-        if (printReport(step.report, session, prompter, counted, options) == Outcome::Failed)
+        if (!print(ReportContext{session, prompter, counted, options,
+                                 ChosenClasses(session, settings.classChosen)}))
             return false;
         ++progress.documentsDone;
         if (options.progress)

@@ -7,6 +7,7 @@
 #include "reports/ReportSettings.h"
 
 #include <QString>
+#include <array>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -27,8 +28,29 @@ enum class ReportKind {
 
 // The check box caption of a report.
 QString ReportCaption(ReportKind report);
-// Whether this build can print the report; the others keep their check box and
-// settings but print nothing, and the run says so.
+
+struct ReportRunOptions;
+
+// What a report needs to print its document: the figures of this run are in the
+// session's sheet.
+struct ReportContext
+{
+    Session &session;
+    Prompter &prompter;
+    printing::PrintTarget &target;
+    const ReportRunOptions &options;
+    std::vector<int> classes; // the chosen classes of the grade, ascending
+};
+
+// Prints one report as one document; false when it stopped (said so).
+using ReportPrinter = std::function<bool(const ReportContext &)>;
+// One entry per report, numbered as the check boxes; an empty entry is a report not
+// built yet, which keeps its check box and setting but prints nothing, and the run
+// says so.
+using ReportPrinters = std::array<ReportPrinter, ReportSettings::Reports>;
+
+// The reports of this build: the one place where each report is wired in.
+ReportPrinters DefaultReportPrinters();
 bool ReportAvailable(ReportKind report);
 QString ReportsNotAvailableMessage(const std::vector<ReportKind> &reports);
 
@@ -88,6 +110,7 @@ struct ReportRunOptions
     // A preview or a PDF file: one copy and no paper to lay in.
     bool toScreen = false;
     std::function<void(const RunProgress &)> progress;
+    ReportPrinters printers = DefaultReportPrinters();
 };
 
 QString StatisticsStatus();

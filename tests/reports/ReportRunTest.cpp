@@ -179,6 +179,72 @@ TEST(ReportRun, ThreeCopiesPrintEachReportAsItsOwnDocument)
     EXPECT_EQ(progress.back().pagesDone, 3 * (1 + 2 + 2));
 }
 
+// Stand-ins for the reports this build cannot print yet, so the run's order, paper and
+// copies show on the recording target.
+struct FakeReports
+{
+    QStringList printed; // "<title> <paper> x<copies>"
+
+    void wire(ReportRunOptions &options, ReportKind report, const QString &title)
+    {
+        options.printers[static_cast<size_t>(report)] = [this, title](const ReportContext &c) {
+            const printing::PageSetup setup = c.target.pageSetup();
+            printed << QStringLiteral("%1 %2 x%3")
+                           .arg(title, setup.paper == QPageSize::JisB5 ? u"B5"_qs : u"A4"_qs)
+                           .arg(setup.copies);
+            c.target.beginDocument(title);
+            return c.target.endDocument();
+        };
+    }
+};
+
+TEST(ReportRun, PaperMessagesOrderAndCopiesOnTheTarget)
+{
+    struct Case
+    {
+        const char *what;
+        std::initializer_list<ReportKind> reports;
+        int copies;
+        QStringList messages;
+        QStringList titles;
+    };
+    const QString sheets = u"度数分布（個表）"_qs;
+    const QString levels = u"階級値一覧表"_qs;
+    const Case cases[] = {
+        {"only the level list: no paper message, the paper left as it was",
+         {ReportKind::LevelList},
+         1,
+         {},
+         {u"階級値一覧表 B5 x1"_qs}},
+        // The level list after B5 sheets is put back on A4, where it fits.
+        {"B5 sheets first with the printer's copies, then A4 for each copy",
+         {ReportKind::StudentSheets, ReportKind::LevelList},
+         3,
+         {B5PaperMessage(), A4PaperMessage()},
+         {u"度数分布（個表） B5 x3"_qs, u"階級値一覧表 A4 x1"_qs, u"階級値一覧表 A4 x1"_qs,
+          u"階級値一覧表 A4 x1"_qs}},
+        {"B5 sheets alone: no A4 message",
+         {ReportKind::StudentSheets},
+         2,
+         {B5PaperMessage()},
+         {u"度数分布（個表） B5 x2"_qs}},
+    };
+    for (const Case &c : cases) {
+        PrintRun run;
+        run.target.setPageSetup(printing::PageSetup{QPageSize::JisB5});
+        run.options.settings = choosing(c.reports);
+        run.options.settings.classChosen[1] = true;
+        run.options.settings.copies = c.copies;
+        FakeReports fakes;
+        fakes.wire(run.options, ReportKind::StudentSheets, sheets);
+        fakes.wire(run.options, ReportKind::LevelList, levels);
+        ASSERT_TRUE(RunReports(run.session, run.prompter, run.target, run.options)) << c.what;
+        EXPECT_EQ(run.prompter.messages, c.messages) << c.what;
+        EXPECT_EQ(fakes.printed, c.titles) << c.what;
+        EXPECT_EQ(run.target.pageSetup().copies, 1) << c.what;
+    }
+}
+
 TEST(ReportRun, ReportsNotYetBuiltPrintNothingAndSaySo)
 {
     PrintRun run;
