@@ -87,6 +87,10 @@ public:
 
     void message(const QString &text) override { m_inner.message(text); }
     Answer ask(const QString &text, Buttons buttons) override { return m_inner.ask(text, buttons); }
+    Answer askSafely(const QString &text, Buttons buttons) override
+    {
+        return m_inner.askSafely(text, buttons);
+    }
     void beep() override { m_inner.beep(); }
     void status(const QString &text) override
     {
