@@ -179,11 +179,30 @@ TEST(ReportDialog, LevelTableTypingAndTheRefusalToLeaveIt)
     });
 }
 
+// Notes, as each document begins, what the dialog shows meanwhile.
+struct WatchingTarget : printing::RecordingTarget
+{
+    std::function<void()> onBegin;
+    bool beginDocument(const QString &title) override
+    {
+        onBegin();
+        return RecordingTarget::beginDocument(title);
+    }
+};
+
 TEST(ReportDialog, PrintsTheChosenReportsToTheTarget)
 {
     Form f;
-    printing::RecordingTarget target;
+    WatchingTarget target;
+    QStringList statusWhilePrinting;
+    bool buttonsEnabledWhilePrinting = false;
     f.withDialog([&](ReportDialog *d) {
+        target.onBegin = [&] {
+            statusWhilePrinting << d->statusLabel->text();
+            for (QPushButton *b : {d->printButton, d->saveButton, d->closeButton,
+                                   d->printerSetupButton, d->previewButton})
+                buttonsEnabledWhilePrinting = buttonsEnabledWhilePrinting || b->isEnabled();
+        };
         d->setPrintTarget(&target);
         chooseOnly(d, {ReportKind::Cover, ReportKind::GradeList, ReportKind::DeviationList});
         chooseClasses(d, {1, 2});
@@ -203,6 +222,10 @@ TEST(ReportDialog, PrintsTheChosenReportsToTheTarget)
     EXPECT_EQ(f.prompter.messages, QStringList{A4PaperMessage()});
     EXPECT_TRUE(f.prompter.statuses.contains(StatisticsStatus()));
     EXPECT_TRUE(f.prompter.statuses.contains(u"　成績一覧表を印刷しています。"_qs));
+    EXPECT_FALSE(buttonsEnabledWhilePrinting);
+    ASSERT_EQ(statusWhilePrinting.size(), 6);
+    EXPECT_EQ(statusWhilePrinting[0], u"　配布用の表紙を印刷します。"_qs);
+    EXPECT_EQ(statusWhilePrinting[1], u"　成績一覧表を印刷しています。"_qs);
 }
 
 TEST(ReportDialog, PreviewShowsEveryPageOfTheSet)
