@@ -8,6 +8,7 @@
 #include "reports/ReportRun.h"
 #include "scores/ScoreEntryFixture.h"
 #include "scores/ui/ScoreEntryWindow.h"
+#include "support/TempDir.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -266,6 +267,26 @@ TEST(ReportDialog, SavesTheSetAsOnePdf)
     EXPECT_TRUE(bytes.startsWith("%PDF"));
     EXPECT_EQ(QString::fromLatin1(bytes).count(QRegularExpression(u"/Type /Page\\b"_qs)), 3);
     EXPECT_TRUE(f.prompter.messages.isEmpty()) << f.prompter.transcript().toStdString();
+}
+
+TEST(ReportDialog, TwentyClassesInHalfWidthDigitsShrunkToFit)
+{
+    TempDir dir;
+    Session session;
+    session.DataPath = dir.slashed();
+    session.EditYear = 2025;
+    session.ClassCount = {0, 20, 1, 1};
+    ScriptedPrompter prompter;
+    ReportDialog dialog(session, prompter, u"期末"_qs);
+    ASSERT_EQ(dialog.classBoxes.size(), 20u);
+    // Class 11 sits in the third column, first row.
+    EXPECT_EQ(dialog.classBoxes[10]->geometry().topLeft(), QPoint(15 + 2 * 55, 18));
+    dialog.pages->setCurrentIndex(ReportDialog::ClassesTab);
+    dialog.allClassesButton->click();
+    dialog.pages->setCurrentIndex(ReportDialog::SettingsTab);
+    const QString text = u"1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20 組"_qs;
+    EXPECT_EQ(dialog.classesLabel->text(), text);
+    EXPECT_EQ(dialog.classesLabel->font().pixelSize(), 160 / int(text.size()) * 2 + 1);
 }
 
 } // namespace
