@@ -149,13 +149,23 @@ bool LoadReportSettings(const Session &session, Prompter &prompter, QDate today,
     return true;
 }
 
+QString ReportSettingsNotSavedMessage()
+{
+    return QStringLiteral("印刷設定（print.dat）が読めないため、保存しませんでした。\n"
+                          "ファイルを確認してください。");
+}
+
 bool SaveReportSettings(const Session &session, Prompter &prompter, const ReportSettings &settings)
 {
     const QString path = ReportSettingsPath(session);
     ProfileFile file;
-    // An unreadable file is rewritten from the dialog's settings alone rather than
-    // leaving the teacher unable to save.
-    file.load(path);
+    // The file holds sections this dialog does not own (the raw-score print keeps its
+    // settings here); one that cannot be read is left whole rather than rewritten
+    // without them.
+    if (!file.load(path)) {
+        prompter.message(ReportSettingsNotSavedMessage());
+        return false;
+    }
     WriteReportSettings(file, settings);
     if (!file.save(path)) {
         prompter.message(QStringLiteral("ファイルの書き込みに失敗しました。"));

@@ -60,4 +60,7 @@ void WriteReportSettings(ProfileFile &file, const ReportSettings &settings);
 bool LoadReportSettings(const Session &session, Prompter &prompter, QDate today,
                         ReportSettings &settings);
 // 設定保存: on failure "ファイルの書き込みに失敗しました。" and the old file stays whole.
+// A print.dat that exists but cannot be read is not replaced (its other sections would
+// be lost): ReportSettingsNotSavedMessage() and false.
 bool SaveReportSettings(const Session &session, Prompter &prompter, const ReportSettings &settings);
+QString ReportSettingsNotSavedMessage();

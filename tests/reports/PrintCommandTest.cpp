@@ -152,4 +152,36 @@ TEST_F(PrintCommandTest, RefusalsLeaveNoPdf)
     }
 }
 
+TEST_F(PrintCommandTest, CoverAndTheWholeSetOfPrintDat)
+{
+    const QString cover = dir.path(QStringLiteral("cover.pdf"));
+    dir.write(QStringLiteral("2025年/1年/print.dat"),
+              "[" + cp932::bytesOf("印刷") + "]\r\n" + cp932::bytesOf("設定=○○○××××") + "\r\n[" +
+                  cp932::bytesOf("一覧表") + "]\r\n" + cp932::bytesOf("クラス別=×○○") + "\r\n[" +
+                  cp932::bytesOf("表紙") + "]\r\n" + cp932::bytesOf("学校名=第一") + "\r\n");
+    CliRun run = RunCli(args(QStringLiteral("cover"), cover));
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(pageCount(cover), 1);
+    const QString text = ToolOutput(QStringLiteral("pdftotext"), {cover, QStringLiteral("-")});
+    EXPECT_TRUE(text.contains(QStringLiteral("第一中学校"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("考査"))) << text.toStdString();
+
+    // Without --report: cover, grade list and deviation list of classes 2 and 3.
+    const QString set = dir.path(QStringLiteral("set.pdf"));
+    QStringList call = args(QString(), set);
+    call.remove(call.indexOf(QStringLiteral("--report")), 2);
+    run = RunCli(call);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.err, QString());
+    EXPECT_EQ(pageCount(set), 1 + 2 + 2);
+
+    // A report this build cannot print yet is named, and the rest still prints.
+    dir.write(QStringLiteral("2025年/1年/print.dat"),
+              "[" + cp932::bytesOf("印刷") + "]\r\n" + cp932::bytesOf("設定=×○×○×××") + "\r\n");
+    run = RunCli(call);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(pageCount(set), 3); // no class chosen: every class
+    EXPECT_TRUE(run.err.contains(QStringLiteral("順位表"))) << run.err.toStdString();
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 #include "printing/ui/PrintSettings.h"
 #include "printing/ui/PrinterSelection.h"
 #include "printing/ui/PrinterSetupDialog.h"
+#include "reports/ui/ReportDialog.h"
 #include "scores/SheetAttributes.h"
 #include "scores/TextImport.h"
 #include "scores/ui/ScoreGridView.h"
@@ -269,8 +270,11 @@ void ScoreEntryWindow::editSheetAttributes()
 
 void ScoreEntryWindow::printReports()
 {
-    // The reports open from here once they exist; the scores are saved first in any case.
+    // The reports print what is on disk and in the sheet: the scores are saved first.
     m_entry.storeAndWrite();
+    ReportDialog dialog(m_session, m_prompter, m_tabs->tabText(m_tabs->currentIndex()), this);
+    dialog.move(frameGeometry().left() + 5, geometry().top() + m_toolBar->height());
+    dialog.exec();
 }
 
 void ScoreEntryWindow::openSchoolYear()

@@ -1,0 +1,114 @@
+#include "printing/CombinedTarget.h"
+#include "printing/Fonts.h"
+#include "printing/PainterSurface.h"
+
+#include <QPagedPaintDevice>
+#include <QPainter>
+
+namespace printing {
+
+OneDocumentTarget::OneDocumentTarget(PrintTarget &inner, const QString &title)
+    : m_inner(inner), m_title(title)
+{}
+
+void OneDocumentTarget::setPageSetup(const PageSetup &setup)
+{
+    if (!m_open)
+        m_inner.setPageSetup(setup);
+}
+
+bool OneDocumentTarget::beginDocument(const QString &)
+{
+    if (m_open)
+        return newPage();
+    m_open = m_inner.beginDocument(m_title);
+    if (m_open)
+        m_pages = 1;
+    return m_open;
+}
+
+bool OneDocumentTarget::newPage()
+{
+    if (!m_open || !m_inner.newPage())
+        return false;
+    ++m_pages;
+    return true;
+}
+
+bool OneDocumentTarget::finish()
+{
+    if (!m_open)
+        return true;
+    m_open = false;
+    return m_inner.endDocument();
+}
+
+PagedDeviceTarget::PagedDeviceTarget(QPagedPaintDevice &device) : m_device(device) {}
+
+PagedDeviceTarget::~PagedDeviceTarget()
+{
+    m_surface.reset();
+    if (m_painter && m_painter->isActive())
+        m_painter->end();
+}
+
+bool PagedDeviceTarget::beginDocument(const QString &)
+{
+    installFontSubstitutions();
+    m_painter = std::make_unique<QPainter>();
+    if (!m_painter->begin(&m_device)) {
+        m_error = QStringLiteral("cannot paint the pages");
+        m_painter.reset();
+        return false;
+    }
+    m_surface = std::make_unique<PainterSurface>(*m_painter);
+    return true;
+}
+
+bool PagedDeviceTarget::newPage()
+{
+    return m_painter && m_device.newPage();
+}
+
+bool PagedDeviceTarget::endDocument()
+{
+    if (!m_painter)
+        return false;
+    m_surface.reset();
+    const bool ended = m_painter->end();
+    m_painter.reset();
+    return ended;
+}
+
+DrawingSurface &PagedDeviceTarget::surface()
+{
+    Q_ASSERT(m_surface);
+    return *m_surface;
+}
+
+PageCountingTarget::PageCountingTarget(PrintTarget &inner, std::function<void(int)> pageDone)
+    : m_inner(inner), m_pageDone(std::move(pageDone))
+{}
+
+bool PageCountingTarget::beginDocument(const QString &title)
+{
+    return m_inner.beginDocument(title);
+}
+
+bool PageCountingTarget::newPage()
+{
+    ++m_pages;
+    if (m_pageDone)
+        m_pageDone(m_pages);
+    return m_inner.newPage();
+}
+
+bool PageCountingTarget::endDocument()
+{
+    ++m_pages;
+    if (m_pageDone)
+        m_pageDone(m_pages);
+    return m_inner.endDocument();
+}
+
+} // namespace printing

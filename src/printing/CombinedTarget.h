@@ -1,0 +1,90 @@
+// Print targets for showing and keeping a whole print run: the documents of a run
+// joined into one (a preview, one PDF file holding a teacher's set), and the pages of
+// a paint device that someone else opened (Qt's print preview hands us its printer).
+#pragma once
+
+#include "printing/DrawingSurface.h"
+
+#include <functional>
+#include <memory>
+
+class QPagedPaintDevice;
+class QPainter;
+
+namespace printing {
+
+class PainterSurface;
+
+// Every document begun here becomes pages of one document of `inner`: the first
+// beginDocument() begins it, later ones start a new page, and finish() ends it. The
+// paper of the first document holds for the whole file.
+class OneDocumentTarget : public PrintTarget
+{
+public:
+    OneDocumentTarget(PrintTarget &inner, const QString &title);
+
+    PageSetup pageSetup() const override { return m_inner.pageSetup(); }
+    void setPageSetup(const PageSetup &setup) override;
+    bool beginDocument(const QString &title) override;
+    bool newPage() override;
+    bool endDocument() override { return m_open; }
+    QString errorString() const override { return m_inner.errorString(); }
+    DrawingSurface &surface() override { return m_inner.surface(); }
+
+    // Ends the joined document; true also when nothing was printed.
+    bool finish();
+    int pageCount() const { return m_pages; }
+
+private:
+    PrintTarget &m_inner;
+    QString m_title;
+    bool m_open = false;
+    int m_pages = 0;
+};
+
+// Pages drawn onto a paint device opened and closed by its owner (the preview's
+// printer); beginDocument() starts painting, endDocument() stops.
+class PagedDeviceTarget : public PrintTarget
+{
+public:
+    explicit PagedDeviceTarget(QPagedPaintDevice &device);
+    ~PagedDeviceTarget() override;
+
+    PageSetup pageSetup() const override { return m_setup; }
+    void setPageSetup(const PageSetup &setup) override { m_setup = setup; }
+    bool beginDocument(const QString &title) override;
+    bool newPage() override;
+    bool endDocument() override;
+    QString errorString() const override { return m_error; }
+    DrawingSurface &surface() override;
+
+private:
+    QPagedPaintDevice &m_device;
+    PageSetup m_setup;
+    QString m_error;
+    std::unique_ptr<QPainter> m_painter;
+    std::unique_ptr<PainterSurface> m_surface;
+};
+
+// Counts the pages that pass through to `inner` and reports after each one, so a long
+// run can show its progress and let the window breathe.
+class PageCountingTarget : public PrintTarget
+{
+public:
+    PageCountingTarget(PrintTarget &inner, std::function<void(int pagesDone)> pageDone);
+
+    PageSetup pageSetup() const override { return m_inner.pageSetup(); }
+    void setPageSetup(const PageSetup &setup) override { m_inner.setPageSetup(setup); }
+    bool beginDocument(const QString &title) override;
+    bool newPage() override;
+    bool endDocument() override;
+    QString errorString() const override { return m_inner.errorString(); }
+    DrawingSurface &surface() override { return m_inner.surface(); }
+
+private:
+    PrintTarget &m_inner;
+    std::function<void(int)> m_pageDone;
+    int m_pages = 0;
+};
+
+} // namespace printing

@@ -1,0 +1,288 @@
+#include "reports/ReportRun.h"
+#include "calc/Statistics.h"
+#include "data/Helpers.h"
+#include "platform/Prompter.h"
+#include "printing/CombinedTarget.h"
+#include "reports/ClassLists.h"
+#include "reports/PageModel.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <memory>
+
+using printing::FontSpec;
+using printing::PrintTarget;
+
+namespace {
+
+constexpr int ReportCount = ReportSettings::Reports;
+
+bool chosen(const ReportSettings &settings, ReportKind report)
+{
+    return settings.reportChosen[static_cast<size_t>(report)];
+}
+
+// Puts the dialog's level table into the session for one run and the sheet's own
+// table back afterwards, so an unsaved edit never reaches sheet.dat unasked.
+class LevelTableForRun
+{
+public:
+    LevelTableForRun(Session &session, const LevelTable &table)
+        : m_session(session), m_saved(LevelTableOf(session))
+    {
+        StoreLevelTable(session, table);
+    }
+    ~LevelTableForRun() { StoreLevelTable(m_session, m_saved); }
+    LevelTableForRun(const LevelTableForRun &) = delete;
+    LevelTableForRun &operator=(const LevelTableForRun &) = delete;
+
+private:
+    Session &m_session;
+    LevelTable m_saved;
+};
+
+// A paper message is worth showing only when a report that prints follows it.
+bool printsBeforeNextMessage(const std::vector<PrintStep> &steps, size_t from,
+                             const ReportPrinters &printers)
+{
+    for (size_t i = from + 1; i < steps.size(); ++i) {
+        if (steps[i].kind == PrintStep::Kind::PaperMessage)
+            return false;
+        if (printers[static_cast<size_t>(steps[i].report)])
+            return true;
+    }
+    return false;
+}
+
+bool hasClassReport(const ReportSettings &settings, const ReportPrinters &printers)
+{
+    for (ReportKind report :
+         {ReportKind::GradeList, ReportKind::DeviationList, ReportKind::LevelList}) {
+        if (chosen(settings, report) && printers[static_cast<size_t>(report)])
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QString ReportCaption(ReportKind report)
+{
+    static const std::array<QString, ReportCount> captions = {
+        QStringLiteral("配布表紙"),
+        QStringLiteral("クラス別一覧表　素点"),
+        QStringLiteral("クラス別一覧表　偏差値"),
+        QStringLiteral("順位表"),
+        QStringLiteral("度数分布、平均など"),
+        QStringLiteral("度数分布表　　（個表原稿）"),
+        QStringLiteral("クラス別一覧表　階級値")};
+    return captions.at(static_cast<size_t>(report));
+}
+
+ReportPrinters DefaultReportPrinters()
+{
+    ReportPrinters printers;
+    printers[size_t(ReportKind::Cover)] = [](const ReportContext &c) {
+        return PrintCover(c.target, c.prompter, c.options.cover);
+    };
+    printers[size_t(ReportKind::GradeList)] = [](const ReportContext &c) {
+        return PrintGradeList(c.session, c.prompter, c.target, c.classes);
+    };
+    printers[size_t(ReportKind::DeviationList)] = [](const ReportContext &c) {
+        return PrintDeviationList(c.session, c.prompter, c.target, c.classes);
+    };
+    // Not built yet: the rank table, the distribution tables, the student sheets and
+    // the level list.
+    return printers;
+}
+
+bool ReportAvailable(ReportKind report)
+{
+    return static_cast<bool>(DefaultReportPrinters()[static_cast<size_t>(report)]);
+}
+
+QString ReportsNotAvailableMessage(const std::vector<ReportKind> &reports)
+{
+    QStringList names;
+    for (ReportKind report : reports)
+        names << QStringLiteral("・") + ReportCaption(report);
+    return QStringLiteral("次の帳票は、このバージョンではまだ印刷できません。\n") +
+           names.join(QLatin1Char('\n'));
+}
+
+QString DefaultCoverTitle(int grade, const QString &testName)
+{
+    return QStringLiteral("第") + FullWidthDigits(grade) + QStringLiteral("学年　") + testName +
+           QStringLiteral("考査");
+}
+
+CoverPage CoverPageOf(const ReportSettings &settings, const QString &title)
+{
+    CoverPage cover;
+    cover.title = title;
+    cover.school = settings.schoolName;
+    cover.remarks = settings.remarks;
+    cover.era = settings.eraText;
+    cover.year = settings.eraYear;
+    cover.month = settings.monthText;
+    return cover;
+}
+
+bool PrintCover(PrintTarget &target, Prompter &prompter, const CoverPage &cover)
+{
+    prompter.status(QStringLiteral("　配布用の表紙を印刷します。"));
+    if (!target.beginDocument(QStringLiteral("配布用表紙"))) {
+        prompter.status(QString());
+        prompter.message(QStringLiteral("印刷を開始できませんでした。\n") + target.errorString());
+        return false;
+    }
+    printing::DrawingSurface &surface = target.surface();
+    const double pxPerMmX = surface.dpiX() / 25.4;
+    const double pxPerMmY = surface.dpiY() / 25.4;
+    const auto x = [&](double mm) { return roundHalfEven(mm * pxPerMmX); };
+    const auto y = [&](double mm) { return roundHalfEven(mm * pxPerMmY); };
+    const int pageWidth = surface.pageSize().width();
+    const auto centred = [&](const QString &text, int top) {
+        surface.drawText({(pageWidth - surface.textExtent(text).width()) / 2, top}, text);
+    };
+
+    surface.setFont(FontSpec{QStringLiteral("ＤＦ極太楷書体"), 36, 0, true});
+    centred(cover.title, y(60));
+    surface.setFont(FontSpec{QStringLiteral("ＭＳ 明朝"), 20});
+    centred(cover.school + QStringLiteral("中学校"), y(260));
+    surface.setFont(FontSpec{QStringLiteral("ＭＳ ゴシック"), 10});
+    QString remarks = cover.remarks;
+    remarks.replace(QLatin1Char('|'), QLatin1Char('\n'));
+    const QRect box(QPoint(x(40), y(210)), QPoint(x(170) - 1, y(240) - 1));
+    surface.drawWrappedText(surface.measureWrappedText(box, remarks), remarks);
+    surface.setFont(FontSpec{QStringLiteral("ＭＳ 明朝"), 12});
+    const QString date =
+        cover.era + QString::number(cover.year) + QStringLiteral("年") + cover.month;
+    surface.drawText({pageWidth - x(10) - surface.textExtent(date).width(), y(15)}, date);
+
+    const bool ended = target.endDocument();
+    prompter.status(QString());
+    if (!ended)
+        prompter.message(QStringLiteral("印刷に失敗しました。\n") + target.errorString());
+    return ended;
+}
+
+QString B5PaperMessage()
+{
+    return QStringLiteral("Ｂ５の用紙を用意して、プリンタにセットしてください。");
+}
+
+QString A4PaperMessage()
+{
+    return QStringLiteral("Ａ４の用紙を用意して、プリンタにセットしてください。");
+}
+
+std::vector<PrintStep> PlanPrintRun(const ReportSettings &settings)
+{
+    using Kind = PrintStep::Kind;
+    std::vector<PrintStep> steps;
+    const bool sheets = chosen(settings, ReportKind::StudentSheets);
+    const bool sheetsOnB5 = sheets && settings.sheetPaper == QLatin1String("B5");
+    const int copies = std::clamp(settings.copies, 1, 99);
+    std::optional<QPageSize::PageSizeId> paper;
+    if (sheetsOnB5) {
+        steps.push_back({Kind::PaperMessage, ReportKind::StudentSheets, B5PaperMessage(), {}, 1});
+        steps.push_back({Kind::Document, ReportKind::StudentSheets, {}, QPageSize::JisB5, copies});
+    }
+    // The level list alone leaves the paper as it is; after B5 sheets in the same run
+    // it would come out on B5 and be cut off, so it gets the A4 message then.
+    bool needsA4 =
+        (sheets && !sheetsOnB5) || (sheetsOnB5 && chosen(settings, ReportKind::LevelList));
+    for (int i = 0; i <= static_cast<int>(ReportKind::Distribution); ++i)
+        needsA4 = needsA4 || settings.reportChosen[static_cast<size_t>(i)];
+    if (needsA4) {
+        steps.push_back({Kind::PaperMessage, ReportKind::Cover, A4PaperMessage(), {}, 1});
+        paper = QPageSize::A4;
+    }
+    static const std::array order = {ReportKind::Cover,         ReportKind::GradeList,
+                                     ReportKind::DeviationList, ReportKind::LevelList,
+                                     ReportKind::RankTable,     ReportKind::Distribution};
+    for (int copy = 1; copy <= copies; ++copy) {
+        for (ReportKind report : order) {
+            if (chosen(settings, report))
+                steps.push_back({Kind::Document, report, {}, paper, 1});
+        }
+        if (sheets && !sheetsOnB5)
+            steps.push_back({Kind::Document, ReportKind::StudentSheets, {}, QPageSize::A4, 1});
+    }
+    return steps;
+}
+
+QString StatisticsStatus()
+{
+    return QStringLiteral("　合計・順位などを算出しています。");
+}
+
+bool RunReports(Session &session, Prompter &prompter, PrintTarget &target,
+                const ReportRunOptions &options)
+{
+    ReportSettings settings = options.settings;
+    if (options.toScreen)
+        settings.copies = 1;
+    const ReportPrinters &printers = options.printers;
+    if (hasClassReport(settings, printers) &&
+        ChosenClasses(session, settings.classChosen).empty()) {
+        prompter.message(QStringLiteral("印刷するクラスを「クラス別指定」で選んでください。"));
+        return false;
+    }
+
+    const LevelTableForRun levels(session, options.levels);
+    prompter.status(StatisticsStatus());
+    auto stats = std::make_unique<GradeStatistics>();
+    const bool computed =
+        RunStatistics(session, *stats, prompter, chosen(settings, ReportKind::DeviationList));
+    prompter.status(QString());
+    if (!computed)
+        return false;
+
+    const std::vector<PrintStep> steps = PlanPrintRun(settings);
+    RunProgress progress;
+    for (const PrintStep &step : steps)
+        progress.documents +=
+            step.kind == PrintStep::Kind::Document && printers[size_t(step.report)];
+    printing::PageCountingTarget counted(target, [&](int pages) {
+        progress.pagesDone = pages;
+        if (options.progress)
+            options.progress(progress);
+    });
+
+    std::vector<ReportKind> notAvailable;
+    printing::PageSetup setup = target.pageSetup();
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const PrintStep &step = steps[i];
+        if (step.kind == PrintStep::Kind::PaperMessage) {
+            if (!options.toScreen && printsBeforeNextMessage(steps, i, printers))
+                prompter.message(step.message);
+            continue;
+        }
+        const ReportPrinter &print = printers[size_t(step.report)];
+        if (!print) {
+            if (std::find(notAvailable.begin(), notAvailable.end(), step.report) ==
+                notAvailable.end())
+                notAvailable.push_back(step.report);
+            continue;
+        }
+        if (step.paper)
+            setup.paper = *step.paper;
+        setup.orientation = QPageLayout::Portrait;
+        setup.copies = step.printerCopies;
+        setup.duplex = settings.duplex;
+        counted.setPageSetup(setup);
+        if (!print(ReportContext{session, prompter, counted, options,
+                                 ChosenClasses(session, settings.classChosen)}))
+            return false;
+        ++progress.documentsDone;
+        if (options.progress)
+            options.progress(progress);
+    }
+    setup.copies = 1;
+    target.setPageSetup(setup);
+    if (!notAvailable.empty())
+        prompter.message(ReportsNotAvailableMessage(notAvailable));
+    return true;
+}

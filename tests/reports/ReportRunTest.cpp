@@ -1,0 +1,372 @@
+// The report dialog's rules without a window: the chosen-classes text, the level
+// table's typing and checks, the print plan, and whole runs on a recording target.
+#include "reports/ReportRun.h"
+#include "data/Session.h"
+#include "platform/ProfileFile.h"
+#include "platform/ScriptedPrompter.h"
+#include "printing/CombinedTarget.h"
+#include "printing/RecordingTarget.h"
+#include "support/Printers.h"
+#include "support/SampleGrade.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using printing::RecordedCall;
+using printing::RecordingTarget;
+using Kind = PrintStep::Kind;
+
+TEST(ChosenClassesText, FullWidthUpToNineClassesHalfWidthAbove)
+{
+    EXPECT_EQ(ChosenClassesText({1, 3}), QStringLiteral("１，３ 組"));
+    EXPECT_EQ(ChosenClassesText({1, 2, 3, 4, 5, 6, 7, 8, 9}),
+              QStringLiteral("１，２，３，４，５，６，７，８，９ 組"));
+    EXPECT_EQ(ChosenClassesText({1, 2, 3, 4, 5, 6, 7, 8, 9, 12}),
+              QStringLiteral("1,2,3,4,5,6,7,8,9,12 組"));
+    EXPECT_EQ(ChosenClassesText({}), QStringLiteral(" 組"));
+}
+
+TEST(LevelTable, TypingKeepsDigitsUpToOneHundred)
+{
+    struct Case
+    {
+        const char *start;
+        const char *keys;
+        const char *result;
+        bool stillTyping;
+    };
+    const Case cases[] = {
+        {"40", "150", "100", false}, // 150 is above 100
+        {"40", "7", "7", true},      // the first digit replaces the cell
+        {"40", "007", "7", true},    // leading zeros go
+        {"40", "00", "0", true},      {"40", "10", "10", true},
+        {"40", "x1", "1", true},      // only digits count
+        {"40", "1000", "100", false}, // 1000 is above 100
+    };
+    for (const Case &c : cases) {
+        LevelCellTyping cell{QString::fromUtf8(c.start), false};
+        for (const char *k = c.keys; *k; ++k)
+            cell.typeDigit(QLatin1Char(*k));
+        EXPECT_EQ(cell.text, QString::fromUtf8(c.result)) << c.keys;
+        EXPECT_EQ(cell.typing, c.stillTyping) << c.keys;
+    }
+    LevelCellTyping cell{QStringLiteral("45"), true};
+    cell.erase();
+    EXPECT_EQ(cell.text, QStringLiteral("4"));
+}
+
+TEST(LevelTable, EvenSplitResizeAndOrder)
+{
+    EXPECT_EQ(EvenLevelBounds(3), (std::vector<int>{33, 66, 100}));
+    EXPECT_EQ(EvenLevelBounds(1), (std::vector<int>{100}));
+    EXPECT_EQ(ResizedLevelBounds({10, 30, 100}, 5), (std::vector<int>{10, 30, 100, 0, 100}));
+    EXPECT_EQ(ResizedLevelBounds({10, 30, 100}, 2), (std::vector<int>{10, 100}));
+    EXPECT_EQ(FirstNonIncreasingRow({10, 20, 20, 100}), 3);
+    EXPECT_EQ(FirstNonIncreasingRow({10, 20, 30, 100}), 0);
+    EXPECT_EQ(FirstNonIncreasingRow({0, 0}), 2);
+}
+
+ReportSettings choosing(std::initializer_list<ReportKind> reports)
+{
+    ReportSettings settings;
+    settings.reportChosen.fill(false);
+    for (ReportKind r : reports)
+        settings.reportChosen[static_cast<size_t>(r)] = true;
+    return settings;
+}
+
+std::vector<QString> describe(const std::vector<PrintStep> &steps)
+{
+    std::vector<QString> out;
+    for (const PrintStep &s : steps) {
+        if (s.kind == Kind::PaperMessage) {
+            out.push_back(s.message == B5PaperMessage() ? u"B5?"_qs : u"A4?"_qs);
+            continue;
+        }
+        QString text = QString::number(static_cast<int>(s.report));
+        if (s.paper)
+            text += *s.paper == QPageSize::JisB5 ? u"/B5"_qs : u"/A4"_qs;
+        if (s.printerCopies != 1)
+            text += QStringLiteral("x%1").arg(s.printerCopies);
+        out.push_back(text);
+    }
+    return out;
+}
+
+TEST(PrintPlan, PaperMessagesAndOrder)
+{
+    struct Case
+    {
+        const char *what;
+        ReportSettings settings;
+        std::vector<QString> steps;
+    };
+    ReportSettings levelsOnly = choosing({ReportKind::LevelList});
+    ReportSettings sheetsB5 = choosing({ReportKind::StudentSheets});
+    ReportSettings sheetsB5AndList = choosing({ReportKind::StudentSheets, ReportKind::GradeList});
+    sheetsB5AndList.copies = 2;
+    ReportSettings sheetsA4 = choosing({ReportKind::StudentSheets});
+    sheetsA4.sheetPaper = u"A4"_qs;
+    ReportSettings all =
+        choosing({ReportKind::Cover, ReportKind::GradeList, ReportKind::DeviationList,
+                  ReportKind::RankTable, ReportKind::Distribution, ReportKind::LevelList});
+    ReportSettings threeCopies = choosing({ReportKind::GradeList, ReportKind::DeviationList});
+    threeCopies.copies = 3;
+    const Case cases[] = {
+        {"only the level list: no paper message, the paper left alone", levelsOnly, {u"6"_qs}},
+        {"sheets on B5 alone: no A4 message", sheetsB5, {u"B5?"_qs, u"5/B5"_qs}},
+        {"sheets on B5 first, printed once with the copies; A4 for the rest",
+         sheetsB5AndList,
+         {u"B5?"_qs, u"5/B5x2"_qs, u"A4?"_qs, u"1/A4"_qs, u"1/A4"_qs}},
+        {"sheets on A4 come last", sheetsA4, {u"A4?"_qs, u"5/A4"_qs}},
+        {"the set's order",
+         all,
+         {u"A4?"_qs, u"0/A4"_qs, u"1/A4"_qs, u"2/A4"_qs, u"6/A4"_qs, u"3/A4"_qs, u"4/A4"_qs}},
+        {"three copies repeat the set",
+         threeCopies,
+         {u"A4?"_qs, u"1/A4"_qs, u"2/A4"_qs, u"1/A4"_qs, u"2/A4"_qs, u"1/A4"_qs, u"2/A4"_qs}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(describe(PlanPrintRun(c.settings)), c.steps) << c.what;
+}
+
+struct PrintRun
+{
+    Session session = SampleGradeSession(SampleGradeShape{});
+    ScriptedPrompter prompter;
+    RecordingTarget target;
+    ReportRunOptions options;
+
+    PrintRun()
+    {
+        options.levels = LevelTableOf(session);
+        options.settings.classChosen[1] = options.settings.classChosen[2] =
+            options.settings.classChosen[3] = true;
+    }
+    QStringList titles() const
+    {
+        QStringList out;
+        for (const RecordedCall &c : target.callsOfKind(RecordedCall::Kind::BeginDocument))
+            out << c.text;
+        return out;
+    }
+};
+
+TEST(ReportRun, ThreeCopiesPrintEachReportAsItsOwnDocument)
+{
+    PrintRun run;
+    run.options.settings =
+        choosing({ReportKind::Cover, ReportKind::GradeList, ReportKind::DeviationList});
+    run.options.settings.classChosen[1] = run.options.settings.classChosen[3] = true;
+    run.options.settings.copies = 3;
+    std::vector<RunProgress> progress;
+    run.options.progress = [&](const RunProgress &p) { progress.push_back(p); };
+    ASSERT_TRUE(RunReports(run.session, run.prompter, run.target, run.options))
+        << run.prompter.transcript().toStdString();
+
+    const QStringList set = {u"配布用表紙"_qs, u"成績一覧表"_qs, u"偏差値一覧表"_qs};
+    EXPECT_EQ(run.titles(), set + set + set);
+    EXPECT_EQ(run.target.documentCount(), 9);
+    EXPECT_EQ(run.prompter.messages, QStringList{A4PaperMessage()});
+    EXPECT_EQ(run.prompter.statuses.first(), StatisticsStatus());
+    EXPECT_EQ(run.target.pageSetup().paper, QPageSize::A4);
+    EXPECT_EQ(run.target.pageSetup().copies, 1);
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.back().documentsDone, 9);
+    EXPECT_EQ(progress.back().documents, 9);
+    EXPECT_EQ(progress.back().pagesDone, 3 * (1 + 2 + 2));
+}
+
+// Stand-ins for the reports this build cannot print yet, so the run's order, paper and
+// copies show on the recording target.
+struct FakeReports
+{
+    QStringList printed; // "<title> <paper> x<copies>"
+
+    void wire(ReportRunOptions &options, ReportKind report, const QString &title)
+    {
+        options.printers[static_cast<size_t>(report)] = [this, title](const ReportContext &c) {
+            const printing::PageSetup setup = c.target.pageSetup();
+            printed << QStringLiteral("%1 %2 x%3")
+                           .arg(title, setup.paper == QPageSize::JisB5 ? u"B5"_qs : u"A4"_qs)
+                           .arg(setup.copies);
+            c.target.beginDocument(title);
+            return c.target.endDocument();
+        };
+    }
+};
+
+TEST(ReportRun, PaperMessagesOrderAndCopiesOnTheTarget)
+{
+    struct Case
+    {
+        const char *what;
+        std::initializer_list<ReportKind> reports;
+        int copies;
+        QStringList messages;
+        QStringList titles;
+    };
+    const QString sheets = u"度数分布（個表）"_qs;
+    const QString levels = u"階級値一覧表"_qs;
+    const Case cases[] = {
+        {"only the level list: no paper message, the paper left as it was",
+         {ReportKind::LevelList},
+         1,
+         {},
+         {u"階級値一覧表 B5 x1"_qs}},
+        // The level list after B5 sheets is put back on A4, where it fits.
+        {"B5 sheets first with the printer's copies, then A4 for each copy",
+         {ReportKind::StudentSheets, ReportKind::LevelList},
+         3,
+         {B5PaperMessage(), A4PaperMessage()},
+         {u"度数分布（個表） B5 x3"_qs, u"階級値一覧表 A4 x1"_qs, u"階級値一覧表 A4 x1"_qs,
+          u"階級値一覧表 A4 x1"_qs}},
+        {"B5 sheets alone: no A4 message",
+         {ReportKind::StudentSheets},
+         2,
+         {B5PaperMessage()},
+         {u"度数分布（個表） B5 x2"_qs}},
+    };
+    for (const Case &c : cases) {
+        PrintRun run;
+        run.target.setPageSetup(printing::PageSetup{QPageSize::JisB5});
+        run.options.settings = choosing(c.reports);
+        run.options.settings.classChosen[1] = true;
+        run.options.settings.copies = c.copies;
+        FakeReports fakes;
+        fakes.wire(run.options, ReportKind::StudentSheets, sheets);
+        fakes.wire(run.options, ReportKind::LevelList, levels);
+        ASSERT_TRUE(RunReports(run.session, run.prompter, run.target, run.options)) << c.what;
+        EXPECT_EQ(run.prompter.messages, c.messages) << c.what;
+        EXPECT_EQ(fakes.printed, c.titles) << c.what;
+        EXPECT_EQ(run.target.pageSetup().copies, 1) << c.what;
+    }
+}
+
+TEST(ReportRun, ReportsNotYetBuiltPrintNothingAndSaySo)
+{
+    PrintRun run;
+    run.options.settings = choosing({ReportKind::LevelList, ReportKind::RankTable});
+    run.options.settings.classChosen[1] = true;
+    ASSERT_TRUE(RunReports(run.session, run.prompter, run.target, run.options));
+    EXPECT_EQ(run.target.documentCount(), 0);
+    // The A4 message is for the rank table, which cannot print: it is not shown.
+    EXPECT_EQ(run.prompter.messages, QStringList{ReportsNotAvailableMessage(
+                                         {ReportKind::LevelList, ReportKind::RankTable})});
+}
+
+TEST(ReportRun, NoThreeSubjectScorePrintsNothing)
+{
+    PrintRun run;
+    for (StudentRecord &s : run.session.Students)
+        s.Score[1].fill(-9);
+    run.options.settings = choosing({ReportKind::Cover, ReportKind::GradeList});
+    EXPECT_FALSE(RunReports(run.session, run.prompter, run.target, run.options));
+    EXPECT_EQ(run.target.documentCount(), 0);
+    ASSERT_EQ(run.prompter.messages.size(), 1);
+    EXPECT_NE(run.prompter.messages.first(), A4PaperMessage());
+}
+
+TEST(ReportRun, NoClassChosenForAClassListSaysSo)
+{
+    PrintRun run;
+    run.options.settings = choosing({ReportKind::GradeList});
+    EXPECT_FALSE(RunReports(run.session, run.prompter, run.target, run.options));
+    EXPECT_EQ(run.target.documentCount(), 0);
+    EXPECT_EQ(run.prompter.messages.size(), 1);
+}
+
+TEST(ReportRun, TheDialogsLevelTableHoldsForTheRunOnly)
+{
+    PrintRun run;
+    run.session.LevelCount = 10;
+    run.session.LevelBound = EvenLevelBounds(10);
+    run.options.settings = choosing({ReportKind::Cover});
+    run.options.levels.bounds = {100}; // every student is "A"
+    ASSERT_TRUE(RunReports(run.session, run.prompter, run.target, run.options));
+    int levelled = 0;
+    for (int slot = 1; slot <= run.session.slotCount(); ++slot) {
+        const char level = run.session.Students[size_t(slot)].subjectLevel[1];
+        if (level != 0) {
+            EXPECT_EQ(level, 'A') << slot;
+            ++levelled;
+        }
+    }
+    EXPECT_GT(levelled, 10);
+    EXPECT_EQ(run.session.LevelCount, 10);
+    EXPECT_EQ(run.session.LevelBound, EvenLevelBounds(10));
+}
+
+TEST(ReportRun, ToScreenJoinsOneCopyWithoutPaperMessages)
+{
+    PrintRun run;
+    run.options.settings = choosing({ReportKind::Cover, ReportKind::GradeList});
+    run.options.settings.classChosen = {};
+    run.options.settings.classChosen[2] = true;
+    run.options.settings.copies = 5;
+    run.options.toScreen = true;
+    printing::OneDocumentTarget joined(run.target, u"成績一覧表　印刷"_qs);
+    ASSERT_TRUE(RunReports(run.session, run.prompter, joined, run.options));
+    ASSERT_TRUE(joined.finish());
+    EXPECT_EQ(run.target.documentCount(), 1);
+    EXPECT_EQ(run.target.pageCount(), 2);
+    EXPECT_EQ(joined.pageCount(), 2);
+    EXPECT_TRUE(run.prompter.messages.isEmpty());
+}
+
+TEST(CoverPage, TextsAtTheirPlaces)
+{
+    RecordingTarget target; // 600 dpi: 23.622 pixels per mm
+    ScriptedPrompter prompter;
+    CoverPage cover{u"第１学年　１学期 中間考査"_qs,
+                    u"第一"_qs,
+                    u"一行目|二行目"_qs,
+                    u"令和"_qs,
+                    7,
+                    u"５月"_qs};
+    ASSERT_TRUE(PrintCover(target, prompter, cover));
+    EXPECT_EQ(target.callsOfKind(RecordedCall::Kind::BeginDocument).first().text, u"配布用表紙"_qs);
+    const int width = target.pageSize().width();
+
+    const auto title = target.findText(1, cover.title);
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->from.y(), 1417); // 60 mm
+    EXPECT_EQ(title->font.name, u"ＤＦ極太楷書体"_qs);
+    EXPECT_TRUE(title->font.bold);
+    target.setFont(title->font);
+    EXPECT_EQ(title->from.x(), (width - target.textExtent(cover.title).width()) / 2);
+
+    const auto school = target.findText(1, u"第一中学校"_qs);
+    ASSERT_TRUE(school);
+    EXPECT_EQ(school->from.y(), 6142); // 260 mm
+    const auto date = target.findText(1, u"令和7年５月"_qs);
+    ASSERT_TRUE(date);
+    EXPECT_EQ(date->from.y(), 354); // 15 mm
+    target.setFont(date->font);
+    EXPECT_EQ(date->from.x() + target.textExtent(date->text).width(), width - 236); // 10 mm
+
+    const auto wrapped = target.callsOfKind(RecordedCall::Kind::WrappedText);
+    ASSERT_EQ(wrapped.size(), 1);
+    EXPECT_EQ(wrapped.first().text, u"一行目\n二行目"_qs);
+    EXPECT_EQ(wrapped.first().rect.topLeft(), QPoint(945, 4961)); // (40, 210) mm
+    EXPECT_EQ(prompter.statuses, (QStringList{u"　配布用の表紙を印刷します。"_qs, QString()}));
+}
+
+TEST(ReportSettings, UnreadablePrintDatIsNotRewrittenWithoutItsOtherSections)
+{
+    TempDir dir;
+    Session session;
+    session.DataPath = dir.slashed();
+    session.EditYear = 2025;
+    session.EditGrade = 1;
+    const QByteArray oversized(ProfileFile::MaxFileSize + 1, 'x');
+    dir.write(u"2025年/1年/print.dat"_qs, oversized);
+    ScriptedPrompter prompter;
+    EXPECT_FALSE(SaveReportSettings(session, prompter, ReportSettings{}));
+    EXPECT_EQ(prompter.messages, QStringList{ReportSettingsNotSavedMessage()});
+    EXPECT_EQ(dir.read(u"2025年/1年/print.dat"_qs), oversized);
+}
+
+} // namespace

@@ -1,0 +1,292 @@
+// The report dialog opened from the score entry form's 集計表 button, driven while it is
+// shown modally: settings kept in print.dat, the level table, printing to a recording
+// target, the preview and the PDF file.
+#include "reports/ui/ReportDialog.h"
+#include "data/YearFiles.h"
+#include "platform/Cp932.h"
+#include "printing/RecordingTarget.h"
+#include "reports/ReportRun.h"
+#include "scores/ScoreEntryFixture.h"
+#include "scores/ui/ScoreEntryWindow.h"
+#include "support/TempDir.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+using entryfixture::Grade;
+
+namespace {
+
+// Runs `act` on the dialog of type D once it is shown modally.
+template <typename D> void onModal(std::function<void(D *)> act, int tries = 300)
+{
+    QTimer::singleShot(10, [act, tries] {
+        if (auto *dialog = qobject_cast<D *>(QApplication::activeModalWidget())) {
+            act(dialog);
+            return;
+        }
+        if (tries > 0)
+            onModal<D>(act, tries - 1);
+        else
+            ADD_FAILURE() << "no dialog appeared";
+    });
+}
+
+// Screenshots for a person to look at, when KARUTEN_SHOTS names a folder.
+void shoot(QWidget *widget, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("KARUTEN_SHOTS");
+    if (!folder.isEmpty())
+        widget->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+}
+
+// Three classes of four slots with full scores; slot 3 is empty.
+struct Form : Grade
+{
+    std::unique_ptr<ScoreEntryWindow> form;
+
+    Form()
+    {
+        numberAllSlots();
+        for (int slot : {1, 2, 4, 5, 6, 7, 9, 10, 11, 12})
+            addStudent(slot, slot % 2, "生徒",
+                       {60 + slot, 50 + slot, 70 - slot, 65, 55, 50, 60, 70, 80});
+        session.TestName[1] = cp932::bytesOf("１学期中間");
+        writeFile();
+        WriteSheetData(session, prompter);
+        form = std::make_unique<ScoreEntryWindow>(session, prompter);
+        form->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    }
+    // Opens the dialog from 集計表 and runs `act` on it; the dialog is closed after.
+    void withDialog(std::function<void(ReportDialog *)> act)
+    {
+        bool ran = false;
+        onModal<ReportDialog>([&](ReportDialog *dialog) {
+            act(dialog);
+            ran = true;
+            dialog->closeButton->click();
+        });
+        form->findChild<QToolButton *>(QStringLiteral("reportsButton"))->click();
+        EXPECT_TRUE(ran);
+    }
+};
+
+void chooseOnly(ReportDialog *d, std::initializer_list<ReportKind> reports)
+{
+    for (QCheckBox *box : d->reportBoxes)
+        box->setChecked(false);
+    for (ReportKind r : reports)
+        d->reportBoxes[static_cast<size_t>(r)]->setChecked(true);
+}
+
+void chooseClasses(ReportDialog *d, std::initializer_list<int> classes)
+{
+    d->pages->setCurrentIndex(ReportDialog::ClassesTab);
+    for (QCheckBox *box : d->classBoxes)
+        box->setChecked(false);
+    for (int c : classes)
+        d->classBoxes[static_cast<size_t>(c - 1)]->setChecked(true);
+    d->pages->setCurrentIndex(ReportDialog::SettingsTab);
+}
+
+TEST(ReportDialog, SavedChoicesComeBackWhenReopened)
+{
+    Form f;
+    f.withDialog([](ReportDialog *d) {
+        EXPECT_EQ(d->windowTitle(), u"成績一覧表　印刷"_qs);
+        EXPECT_EQ(d->coverTitleEdit->text(), u"第１学年　１学期中間考査"_qs);
+        EXPECT_EQ(d->classBoxes.size(), 3u);
+        chooseOnly(d, {ReportKind::GradeList, ReportKind::DeviationList});
+        chooseClasses(d, {1, 3});
+        EXPECT_EQ(d->classesLabel->text(), u"１，３ 組"_qs);
+        d->copiesBox->setValue(4);
+        d->schoolEdit->setText(u"第一"_qs);
+        d->pages->setCurrentIndex(ReportDialog::LevelsTab);
+        d->levelCountBox->setValue(3);
+        d->evenSplitButton->click();
+        d->saveButton->click();
+    });
+    EXPECT_TRUE(f.prompter.messages.isEmpty()) << f.prompter.transcript().toStdString();
+    EXPECT_EQ(f.session.LevelCount, 3);
+
+    f.withDialog([](ReportDialog *d) {
+        const ReportSettings s = d->collectSettings();
+        const std::array<bool, 7> reports = {false, true, true, false, false, false, false};
+        EXPECT_EQ(s.reportChosen, reports);
+        EXPECT_TRUE(s.classChosen[1]);
+        EXPECT_FALSE(s.classChosen[2]);
+        EXPECT_TRUE(s.classChosen[3]);
+        EXPECT_EQ(d->classesLabel->text(), u"１，３ 組"_qs);
+        EXPECT_EQ(s.copies, 4);
+        EXPECT_EQ(s.schoolName, u"第一"_qs);
+        EXPECT_EQ(d->collectLevelTable().bounds, (std::vector<int>{33, 66, 100}));
+        // 全クラス turns every box to the opposite of the first one.
+        d->pages->setCurrentIndex(ReportDialog::ClassesTab);
+        d->allClassesButton->click();
+        for (QCheckBox *box : d->classBoxes)
+            EXPECT_FALSE(box->isChecked());
+    });
+}
+
+TEST(ReportDialog, LevelTableTypingAndTheRefusalToLeaveIt)
+{
+    Form f;
+    f.withDialog([&f](ReportDialog *d) {
+        d->pages->setCurrentIndex(ReportDialog::LevelsTab);
+        d->levelCountBox->setValue(4);
+        EXPECT_EQ(d->levelGrid->rowCount(), 4);
+        EXPECT_EQ(d->levelGrid->item(3, 0)->text(), u"Ｄ"_qs);
+        EXPECT_EQ(d->levelGrid->item(3, 1)->text(), u"100"_qs);
+        const auto type = [d](int row, const char *keys) {
+            d->levelGrid->setCurrentCell(row, 1);
+            QTest::keyClicks(d->levelGrid, QString::fromLatin1(keys));
+        };
+        type(0, "150");
+        EXPECT_EQ(d->levelGrid->item(0, 1)->text(), u"100"_qs);
+        type(0, "10");
+        type(1, "20");
+        type(2, "20");
+        shoot(d, u"report_tab6_levels"_qs);
+        d->pages->setCurrentIndex(ReportDialog::SettingsTab);
+        EXPECT_EQ(d->pages->currentIndex(), ReportDialog::LevelsTab);
+        EXPECT_EQ(f.prompter.messages, QStringList{LevelTableOrderMessage()});
+        EXPECT_EQ(f.prompter.beeps, 1);
+        type(2, "30");
+        d->pages->setCurrentIndex(ReportDialog::SettingsTab);
+        EXPECT_EQ(d->pages->currentIndex(), ReportDialog::SettingsTab);
+        // Delete empties the cell, which counts as 0.
+        d->levelGrid->setCurrentCell(1, 1);
+        QTest::keyClick(d->levelGrid, Qt::Key_Delete);
+        EXPECT_EQ(d->collectLevelTable().bounds, (std::vector<int>{10, 0, 30, 100}));
+        d->evenSplitButton->click();
+        EXPECT_EQ(d->collectLevelTable().bounds, (std::vector<int>{25, 50, 75, 100}));
+    });
+}
+
+// Notes, as each document begins, what the dialog shows meanwhile.
+struct WatchingTarget : printing::RecordingTarget
+{
+    std::function<void()> onBegin;
+    bool beginDocument(const QString &title) override
+    {
+        onBegin();
+        return RecordingTarget::beginDocument(title);
+    }
+};
+
+TEST(ReportDialog, PrintsTheChosenReportsToTheTarget)
+{
+    Form f;
+    WatchingTarget target;
+    QStringList statusWhilePrinting;
+    bool buttonsEnabledWhilePrinting = false;
+    f.withDialog([&](ReportDialog *d) {
+        target.onBegin = [&] {
+            statusWhilePrinting << d->statusLabel->text();
+            for (QPushButton *b : {d->printButton, d->saveButton, d->closeButton,
+                                   d->printerSetupButton, d->previewButton})
+                buttonsEnabledWhilePrinting = buttonsEnabledWhilePrinting || b->isEnabled();
+        };
+        d->setPrintTarget(&target);
+        chooseOnly(d, {ReportKind::Cover, ReportKind::GradeList, ReportKind::DeviationList});
+        chooseClasses(d, {1, 2});
+        d->copiesBox->setValue(2);
+        for (int tab = 0; tab < d->pages->count(); ++tab) {
+            d->pages->setCurrentIndex(tab);
+            shoot(d, QStringLiteral("report_tab%1").arg(tab + 1));
+        }
+        d->pages->setCurrentIndex(ReportDialog::SettingsTab);
+        d->printButton->click();
+        EXPECT_TRUE(d->printButton->isEnabled());
+        EXPECT_TRUE(d->statusLabel->text().isEmpty());
+    });
+    EXPECT_EQ(target.documentCount(), 6);
+    const auto newPages = target.callsOfKind(printing::RecordedCall::Kind::NewPage).size();
+    EXPECT_EQ(target.documentCount() + newPages, 2 * (1 + 2 + 2));
+    EXPECT_EQ(f.prompter.messages, QStringList{A4PaperMessage()});
+    EXPECT_TRUE(f.prompter.statuses.contains(StatisticsStatus()));
+    EXPECT_TRUE(f.prompter.statuses.contains(u"　成績一覧表を印刷しています。"_qs));
+    EXPECT_FALSE(buttonsEnabledWhilePrinting);
+    ASSERT_EQ(statusWhilePrinting.size(), 6);
+    EXPECT_EQ(statusWhilePrinting[0], u"　配布用の表紙を印刷します。"_qs);
+    EXPECT_EQ(statusWhilePrinting[1], u"　成績一覧表を印刷しています。"_qs);
+}
+
+TEST(ReportDialog, PreviewShowsEveryPageOfTheSet)
+{
+    Form f;
+    int previewPages = -1;
+    f.withDialog([&](ReportDialog *d) {
+        chooseOnly(d, {ReportKind::Cover, ReportKind::GradeList, ReportKind::DeviationList});
+        chooseClasses(d, {1, 2, 3});
+        d->copiesBox->setValue(3); // the preview shows one copy
+        onModal<QPrintPreviewDialog>([&](QPrintPreviewDialog *preview) {
+            auto *widget = preview->findChild<QPrintPreviewWidget *>();
+            previewPages = widget->pageCount();
+            widget->setViewMode(QPrintPreviewWidget::SinglePageView);
+            widget->setCurrentPage(2);
+            shoot(preview, u"report_preview"_qs);
+            preview->reject();
+        });
+        d->previewButton->click();
+    });
+    EXPECT_EQ(previewPages, 1 + 3 + 3);
+    EXPECT_TRUE(f.prompter.messages.isEmpty()) << f.prompter.transcript().toStdString();
+}
+
+TEST(ReportDialog, SavesTheSetAsOnePdf)
+{
+    Form f;
+    const QString path = f.dir.slashed() + u"set"_qs;
+    f.prompter.paths.enqueue(path);
+    f.withDialog([&](ReportDialog *d) {
+        chooseOnly(d, {ReportKind::Cover, ReportKind::GradeList});
+        chooseClasses(d, {2, 3});
+        d->pdfButton->click();
+    });
+    QFile pdf(path + u".pdf"_qs);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const QByteArray bytes = pdf.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF"));
+    EXPECT_EQ(QString::fromLatin1(bytes).count(QRegularExpression(u"/Type /Page\\b"_qs)), 3);
+    EXPECT_TRUE(f.prompter.messages.isEmpty()) << f.prompter.transcript().toStdString();
+}
+
+TEST(ReportDialog, TwentyClassesInHalfWidthDigitsShrunkToFit)
+{
+    TempDir dir;
+    Session session;
+    session.DataPath = dir.slashed();
+    session.EditYear = 2025;
+    session.ClassCount = {0, 20, 1, 1};
+    ScriptedPrompter prompter;
+    ReportDialog dialog(session, prompter, u"期末"_qs);
+    ASSERT_EQ(dialog.classBoxes.size(), 20u);
+    // Class 11 sits in the third column, first row.
+    EXPECT_EQ(dialog.classBoxes[10]->geometry().topLeft(), QPoint(15 + 2 * 55, 18));
+    dialog.pages->setCurrentIndex(ReportDialog::ClassesTab);
+    dialog.allClassesButton->click();
+    dialog.pages->setCurrentIndex(ReportDialog::SettingsTab);
+    const QString text = u"1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20 組"_qs;
+    EXPECT_EQ(dialog.classesLabel->text(), text);
+    EXPECT_EQ(dialog.classesLabel->font().pixelSize(), 160 / int(text.size()) * 2 + 1);
+}
+
+} // namespace
