@@ -55,18 +55,21 @@ std::vector<int> savedClasses(const Session &session, ScriptedPrompter &prompter
 
 int runPrint(const QStringList &args)
 {
-    Options options(args, {});
+    Options options(args, {QStringLiteral("reverse")});
     const QString report = options.required(QStringLiteral("report"));
     const QString pdfPath = options.required(QStringLiteral("pdf"));
     if (options.ok() && report == QLatin1String("roster"))
         return runRosterPrint(options, pdfPath);
+    if (options.ok() && IsScorePrintReport(report))
+        return runScorePrint(options, report, pdfPath);
     const auto test = options.integer(QStringLiteral("test"), 1, sheet::Tests);
     if (!options.ok())
         return options.fail();
     const bool deviationList = report == QLatin1String("deviation-list");
     if (!deviationList && report != QLatin1String("grade-list"))
         return Options::fail(
-            QStringLiteral("--report must be grade-list, deviation-list or roster"));
+            QStringLiteral("--report must be grade-list, deviation-list, roster, student-sheets, "
+                           "raw-score-slips or confirmation"));
 
     Session session;
     ScriptedPrompter prompter;
