@@ -262,6 +262,43 @@ void DrawRawScoreSlip(printing::DrawingSurface &surface, const Session &session,
                cp932::toDisplay(CutCp932Bytes(nameBytes, static_cast<int>(nameBytes.size()))));
 }
 
+namespace {
+
+void keepNumbersInOrder(SlipRangeChoice &choice)
+{
+    if (choice.fromClass == choice.toClass && choice.toNumber < choice.fromNumber)
+        choice.fromNumber = choice.toNumber;
+}
+
+} // namespace
+
+void ChooseFromClass(SlipRangeChoice &choice, int classNo, int classCount)
+{
+    choice.fromClass = std::clamp(classNo, 1, std::max(1, classCount));
+    if (choice.fromClass > choice.toClass)
+        choice.toClass = choice.fromClass;
+    keepNumbersInOrder(choice);
+}
+
+void ChooseToClass(SlipRangeChoice &choice, int classNo, int classCount)
+{
+    choice.toClass = std::clamp(classNo, 1, std::max(1, classCount));
+    if (choice.toClass < choice.fromClass)
+        choice.fromClass = choice.toClass;
+    keepNumbersInOrder(choice);
+}
+
+void LeaveFromNumber(SlipRangeChoice &choice)
+{
+    if (choice.fromClass == choice.toClass && choice.fromNumber > choice.toNumber)
+        choice.toNumber = choice.fromNumber;
+}
+
+void LeaveToNumber(SlipRangeChoice &choice)
+{
+    keepNumbersInOrder(choice);
+}
+
 QString SlipPaperMessage(const RawScoreSlipSettings &settings)
 {
     return settings.paper + QStringLiteral("の用紙を用意して、プリンタにセットしてください。");

@@ -66,6 +66,25 @@ struct SlipRange
 };
 void SlipSlots(const Session &session, const SlipRange &range, int &first, int &last);
 
+// The dialog's range controls and the rules that keep "from" at or before "to".
+struct SlipRangeChoice
+{
+    int fromClass = 1;
+    int toClass = 1;
+    int fromNumber = 1;
+    int toNumber = 55;
+
+    SlipRange range() const
+    {
+        return {false, fromClass * 100 + fromNumber, toClass * 100 + toNumber};
+    }
+    bool operator==(const SlipRangeChoice &) const = default;
+};
+void ChooseFromClass(SlipRangeChoice &choice, int classNo, int classCount);
+void ChooseToClass(SlipRangeChoice &choice, int classNo, int classCount);
+void LeaveFromNumber(SlipRangeChoice &choice);
+void LeaveToNumber(SlipRangeChoice &choice);
+
 // Draws the page of the student in `slot` (the statistics of this run must be in the
 // sheet).
 void DrawRawScoreSlip(printing::DrawingSurface &surface, const Session &session,
