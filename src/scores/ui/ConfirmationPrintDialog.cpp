@@ -15,41 +15,41 @@ ConfirmationPrintDialog::ConfirmationPrintDialog(int classCount, QWidget *parent
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("※ Ｂ５サイズの用紙を用意してください。"), this));
 
-    GroupBox1 = new QGroupBox(QStringLiteral("印刷クラス"), this);
+    classGroup = new QGroupBox(QStringLiteral("印刷クラス"), this);
     // Five classes a column, as many columns as the grade needs.
     const int columns = (classCount + 4) / 5;
-    GroupBox1->setMinimumSize(std::max(1, columns) * 45 + 40, 5 * 22 + 30);
+    classGroup->setMinimumSize(std::max(1, columns) * 45 + 40, 5 * 22 + 30);
     for (int i = 1; i <= classCount; ++i) {
-        auto *box = new QCheckBox(QStringLiteral("%1組").arg(i), GroupBox1);
+        auto *box = new QCheckBox(QStringLiteral("%1組").arg(i), classGroup);
         box->setObjectName(QStringLiteral("classBox_%1").arg(i));
         box->setChecked(true);
         box->setGeometry(((i - 1) / 5) * 45 + 30, ((i - 1) % 5) * 22 + 23, 50, 20);
-        ClassBoxes << box;
+        classBoxes << box;
     }
-    layout->addWidget(GroupBox1);
+    layout->addWidget(classGroup);
 
     auto *buttons = new QHBoxLayout;
-    SetupButton = new QPushButton(QStringLiteral("ページ設定"), this);
-    PrintButton = new QPushButton(QStringLiteral("印刷"), this);
-    CancelButton = new QPushButton(QStringLiteral("キャンセル"), this);
-    PrintButton->setDefault(true);
-    for (QPushButton *b : {SetupButton, PrintButton, CancelButton})
+    setupButton = new QPushButton(QStringLiteral("ページ設定"), this);
+    printButton = new QPushButton(QStringLiteral("印刷"), this);
+    cancelButton = new QPushButton(QStringLiteral("キャンセル"), this);
+    printButton->setDefault(true);
+    for (QPushButton *b : {setupButton, printButton, cancelButton})
         buttons->addWidget(b);
     layout->addLayout(buttons);
 
-    connect(SetupButton, &QPushButton::clicked, this, [this] {
+    connect(setupButton, &QPushButton::clicked, this, [this] {
         printing::PrinterSetupDialog setup(printing::CurrentPrinter(), this);
         setup.exec();
     });
-    connect(PrintButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(printButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 std::vector<int> ConfirmationPrintDialog::chosenClasses() const
 {
     std::vector<int> classes;
-    for (int i = 0; i < ClassBoxes.size(); ++i)
-        if (ClassBoxes[i]->isChecked())
+    for (int i = 0; i < classBoxes.size(); ++i)
+        if (classBoxes[i]->isChecked())
             classes.push_back(i + 1);
     return classes;
 }

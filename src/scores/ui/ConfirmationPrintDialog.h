@@ -16,11 +16,11 @@ class ConfirmationPrintDialog : public QDialog
 public:
     ConfirmationPrintDialog(int classCount, QWidget *parent = nullptr);
 
-    QGroupBox *GroupBox1;
-    QList<QCheckBox *> ClassBoxes; // class 1 first
-    QPushButton *SetupButton;
-    QPushButton *PrintButton;
-    QPushButton *CancelButton;
+    QGroupBox *classGroup;
+    QList<QCheckBox *> classBoxes; // class 1 first
+    QPushButton *setupButton;
+    QPushButton *printButton;
+    QPushButton *cancelButton;
 
     // The ticked classes, ascending.
     std::vector<int> chosenClasses() const;

@@ -136,56 +136,56 @@ RawScorePrintDialog::RawScorePrintDialog(Session &session, Prompter &prompter, Q
     showSettings(m_settings);
     if (!rememberedRange())
         rememberedRange() = initialRange(m_session);
-    RadioButton1->setChecked(true);
+    allButton->setChecked(true);
 }
 
 void RawScorePrintDialog::buildControls()
 {
     auto *grid = new QGridLayout(this);
-    RadioGroup1 = radioGroup(this, grid, 0, 0, QStringLiteral("順位印刷"),
-                             {QStringLiteral("しない"), QStringLiteral("する")});
-    RadioGroup2 = radioGroup(this, grid, 0, 1, QStringLiteral("反省・感想欄"),
-                             {QStringLiteral("あ　り"), QStringLiteral("な　し")});
-    RadioGroup3 = radioGroup(this, grid, 1, 0, QStringLiteral("逆順印刷"),
-                             {QStringLiteral("す　る"), QStringLiteral("しない")});
-    RadioGroup4 = radioGroup(this, grid, 1, 1, QStringLiteral("用紙"),
+    rankChoice = radioGroup(this, grid, 0, 0, QStringLiteral("順位印刷"),
+                            {QStringLiteral("しない"), QStringLiteral("する")});
+    reflectionChoice = radioGroup(this, grid, 0, 1, QStringLiteral("反省・感想欄"),
+                                  {QStringLiteral("あ　り"), QStringLiteral("な　し")});
+    reverseChoice = radioGroup(this, grid, 1, 0, QStringLiteral("逆順印刷"),
+                               {QStringLiteral("す　る"), QStringLiteral("しない")});
+    paperChoice = radioGroup(this, grid, 1, 1, QStringLiteral("用紙"),
                              {QStringLiteral("Ｂ５"), QStringLiteral("Ａ４")});
-    rgRelative = radioGroup(this, grid, 2, 0, QStringLiteral("段階表示"),
-                            {QStringLiteral("段階表示しない"), QStringLiteral("段階表示する")});
+    levelChoice = radioGroup(this, grid, 2, 0, QStringLiteral("段階表示"),
+                             {QStringLiteral("段階表示しない"), QStringLiteral("段階表示する")});
 
-    SpinEdit1 = offsetBox(this);
-    SpinEdit2 = offsetBox(this);
-    SpinEdit3 = offsetBox(this);
-    SpinEdit4 = offsetBox(this);
-    grid->addWidget(offsetGroup(this, QStringLiteral("得点　位置調整"), SpinEdit1, SpinEdit2), 3,
-                    0);
-    grid->addWidget(offsetGroup(this, QStringLiteral("氏名　位置調整"), SpinEdit3, SpinEdit4), 3,
-                    1);
+    scoreDownBox = offsetBox(this);
+    scoreRightBox = offsetBox(this);
+    nameDownBox = offsetBox(this);
+    nameRightBox = offsetBox(this);
+    grid->addWidget(
+        offsetGroup(this, QStringLiteral("得点　位置調整"), scoreDownBox, scoreRightBox), 3, 0);
+    grid->addWidget(offsetGroup(this, QStringLiteral("氏名　位置調整"), nameDownBox, nameRightBox),
+                    3, 1);
 
     auto *range = new QGroupBox(QStringLiteral("印刷　範囲"), this);
     auto *rangeLayout = new QGridLayout(range);
-    RadioButton1 = new QRadioButton(QStringLiteral("すべて"), range);
-    RadioButton2 = new QRadioButton(QStringLiteral("範囲指定"), range);
-    ComboBox1 = new QComboBox(range);
-    ComboBox2 = new QComboBox(range);
+    allButton = new QRadioButton(QStringLiteral("すべて"), range);
+    rangeButton = new QRadioButton(QStringLiteral("範囲指定"), range);
+    fromClassBox = new QComboBox(range);
+    toClassBox = new QComboBox(range);
     const int classes = std::clamp(m_session.ClassCount[m_session.EditGrade], 1, MaxClasses);
     for (int c = 1; c <= classes; ++c) {
-        ComboBox1->addItem(QString::number(c));
-        ComboBox2->addItem(QString::number(c));
+        fromClassBox->addItem(QString::number(c));
+        toClassBox->addItem(QString::number(c));
     }
-    SpinEdit5 = new QSpinBox(range);
-    SpinEdit6 = new QSpinBox(range);
-    for (QSpinBox *spin : {SpinEdit5, SpinEdit6})
+    fromNumberBox = new QSpinBox(range);
+    toNumberBox = new QSpinBox(range);
+    for (QSpinBox *spin : {fromNumberBox, toNumberBox})
         spin->setRange(1, 99);
-    rangeLayout->addWidget(RadioButton1, 0, 0);
-    rangeLayout->addWidget(RadioButton2, 1, 0);
-    rangeLayout->addWidget(ComboBox1, 1, 1);
+    rangeLayout->addWidget(allButton, 0, 0);
+    rangeLayout->addWidget(rangeButton, 1, 0);
+    rangeLayout->addWidget(fromClassBox, 1, 1);
     rangeLayout->addWidget(new QLabel(QStringLiteral("組"), range), 1, 2);
-    rangeLayout->addWidget(SpinEdit5, 1, 3);
+    rangeLayout->addWidget(fromNumberBox, 1, 3);
     rangeLayout->addWidget(new QLabel(QStringLiteral("番から"), range), 1, 4);
-    rangeLayout->addWidget(ComboBox2, 2, 1);
+    rangeLayout->addWidget(toClassBox, 2, 1);
     rangeLayout->addWidget(new QLabel(QStringLiteral("組"), range), 2, 2);
-    rangeLayout->addWidget(SpinEdit6, 2, 3);
+    rangeLayout->addWidget(toNumberBox, 2, 3);
     rangeLayout->addWidget(new QLabel(QStringLiteral("番まで"), range), 2, 4);
     grid->addWidget(range, 4, 0, 1, 2);
 
@@ -200,88 +200,88 @@ void RawScorePrintDialog::buildControls()
         connect(button, &QToolButton::clicked, this, [this, button] { pickColor(button); });
         return button;
     };
-    ColorName1 = swatch(QStringLiteral("氏名"), QStringLiteral("ColorName1"));
-    ColorScore1 = swatch(QStringLiteral("得点"), QStringLiteral("ColorScore1"));
-    ColorRank1 = swatch(QStringLiteral("順位"), QStringLiteral("ColorRank1"));
-    ColorGrade1 = swatch(QStringLiteral("階級"), QStringLiteral("ColorGrade1"));
-    DefaultButton = new QPushButton(QStringLiteral("デフォルト"), colours);
-    colourLayout->addWidget(DefaultButton);
+    nameSwatch = swatch(QStringLiteral("氏名"), QStringLiteral("nameSwatch"));
+    scoreSwatch = swatch(QStringLiteral("得点"), QStringLiteral("scoreSwatch"));
+    rankSwatch = swatch(QStringLiteral("順位"), QStringLiteral("rankSwatch"));
+    levelSwatch = swatch(QStringLiteral("階級"), QStringLiteral("levelSwatch"));
+    defaultColorsButton = new QPushButton(QStringLiteral("デフォルト"), colours);
+    colourLayout->addWidget(defaultColorsButton);
     grid->addWidget(colours, 2, 1);
 
     auto *buttons = new QHBoxLayout;
-    BitBtn4 = new QPushButton(QStringLiteral("印刷設定"), this);
-    BitBtn4->setToolTip(QStringLiteral("設定を保存します。"));
-    BitBtn1 = new QPushButton(QStringLiteral("印刷"), this);
-    BitBtn2 = new QPushButton(QStringLiteral("閉じる"), this);
-    for (QPushButton *b : {BitBtn4, BitBtn1, BitBtn2})
+    setupButton = new QPushButton(QStringLiteral("印刷設定"), this);
+    setupButton->setToolTip(QStringLiteral("設定を保存します。"));
+    printButton = new QPushButton(QStringLiteral("印刷"), this);
+    closeButton = new QPushButton(QStringLiteral("閉じる"), this);
+    for (QPushButton *b : {setupButton, printButton, closeButton})
         buttons->addWidget(b);
     grid->addLayout(buttons, 5, 0, 1, 2);
 
-    connect(DefaultButton, &QPushButton::clicked, this, [this] {
+    connect(defaultColorsButton, &QPushButton::clicked, this, [this] {
         const RawScoreSlipSettings defaults;
-        paintSwatch(ColorName1, defaults.nameColor);
-        paintSwatch(ColorScore1, defaults.scoreColor);
-        paintSwatch(ColorRank1, defaults.rankColor);
-        paintSwatch(ColorGrade1, defaults.levelColor);
+        paintSwatch(nameSwatch, defaults.nameColor);
+        paintSwatch(scoreSwatch, defaults.scoreColor);
+        paintSwatch(rankSwatch, defaults.rankColor);
+        paintSwatch(levelSwatch, defaults.levelColor);
     });
-    connect(BitBtn4, &QPushButton::clicked, this, [this] {
+    connect(setupButton, &QPushButton::clicked, this, [this] {
         printing::PrinterSetupDialog setup(printing::CurrentPrinter(), this);
         setup.exec();
     });
-    connect(BitBtn1, &QPushButton::clicked, this, &RawScorePrintDialog::print);
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(printButton, &QPushButton::clicked, this, &RawScorePrintDialog::print);
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
 
-    connect(RadioButton2, &QRadioButton::toggled, this, [this](bool on) {
+    connect(rangeButton, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
             showRange(*rememberedRange());
     });
     const int classCount = classes;
-    connect(ComboBox1, &QComboBox::activated, this, [this, classCount](int index) {
+    connect(fromClassBox, &QComboBox::activated, this, [this, classCount](int index) {
         rangeEdited([&](SlipRangeChoice &c) { ChooseFromClass(c, index + 1, classCount); });
     });
-    connect(ComboBox2, &QComboBox::activated, this, [this, classCount](int index) {
+    connect(toClassBox, &QComboBox::activated, this, [this, classCount](int index) {
         rangeEdited([&](SlipRangeChoice &c) { ChooseToClass(c, index + 1, classCount); });
     });
-    connect(SpinEdit5, &QSpinBox::editingFinished, this,
+    connect(fromNumberBox, &QSpinBox::editingFinished, this,
             [this] { rangeEdited([](SlipRangeChoice &c) { LeaveFromNumber(c); }); });
-    connect(SpinEdit6, &QSpinBox::editingFinished, this,
+    connect(toNumberBox, &QSpinBox::editingFinished, this,
             [this] { rangeEdited([](SlipRangeChoice &c) { LeaveToNumber(c); }); });
 }
 
 void RawScorePrintDialog::showSettings(const RawScoreSlipSettings &s)
 {
-    RadioGroup1->button(s.rankIndex)->setChecked(true);
-    RadioGroup2->button(s.reflectionIndex)->setChecked(true);
-    RadioGroup3->button(s.reverseIndex)->setChecked(true);
-    RadioGroup4->button(s.a4() ? 1 : 0)->setChecked(true);
-    rgRelative->button(s.showLevels ? 1 : 0)->setChecked(true);
-    SpinEdit1->setValue(s.scoreY);
-    SpinEdit2->setValue(s.scoreX);
-    SpinEdit3->setValue(s.nameY);
-    SpinEdit4->setValue(s.nameX);
-    paintSwatch(ColorName1, s.nameColor);
-    paintSwatch(ColorScore1, s.scoreColor);
-    paintSwatch(ColorRank1, s.rankColor);
-    paintSwatch(ColorGrade1, s.levelColor);
+    rankChoice->button(s.rankIndex)->setChecked(true);
+    reflectionChoice->button(s.reflectionIndex)->setChecked(true);
+    reverseChoice->button(s.reverseIndex)->setChecked(true);
+    paperChoice->button(s.a4() ? 1 : 0)->setChecked(true);
+    levelChoice->button(s.showLevels ? 1 : 0)->setChecked(true);
+    scoreDownBox->setValue(s.scoreY);
+    scoreRightBox->setValue(s.scoreX);
+    nameDownBox->setValue(s.nameY);
+    nameRightBox->setValue(s.nameX);
+    paintSwatch(nameSwatch, s.nameColor);
+    paintSwatch(scoreSwatch, s.scoreColor);
+    paintSwatch(rankSwatch, s.rankColor);
+    paintSwatch(levelSwatch, s.levelColor);
 }
 
 void RawScorePrintDialog::showRange(const SlipRangeChoice &choice)
 {
     m_showingRange = true;
-    ComboBox1->setCurrentIndex(choice.fromClass - 1);
-    ComboBox2->setCurrentIndex(choice.toClass - 1);
-    SpinEdit5->setValue(choice.fromNumber);
-    SpinEdit6->setValue(choice.toNumber);
+    fromClassBox->setCurrentIndex(choice.fromClass - 1);
+    toClassBox->setCurrentIndex(choice.toClass - 1);
+    fromNumberBox->setValue(choice.fromNumber);
+    toNumberBox->setValue(choice.toNumber);
     m_showingRange = false;
 }
 
 SlipRangeChoice RawScorePrintDialog::rangeChoice() const
 {
     SlipRangeChoice choice;
-    choice.fromClass = std::max(1, ComboBox1->currentIndex() + 1);
-    choice.toClass = std::max(1, ComboBox2->currentIndex() + 1);
-    choice.fromNumber = SpinEdit5->value();
-    choice.toNumber = SpinEdit6->value();
+    choice.fromClass = std::max(1, fromClassBox->currentIndex() + 1);
+    choice.toClass = std::max(1, toClassBox->currentIndex() + 1);
+    choice.fromNumber = fromNumberBox->value();
+    choice.toNumber = toNumberBox->value();
     return choice;
 }
 
@@ -289,7 +289,7 @@ void RawScorePrintDialog::rangeEdited(const std::function<void(SlipRangeChoice &
 {
     if (m_showingRange)
         return;
-    RadioButton2->setChecked(true);
+    rangeButton->setChecked(true);
     SlipRangeChoice choice = rangeChoice();
     rule(choice);
     rememberedRange() = choice;
@@ -305,19 +305,19 @@ void RawScorePrintDialog::pickColor(QToolButton *swatch)
 RawScoreSlipSettings RawScorePrintDialog::settingsFromControls() const
 {
     RawScoreSlipSettings s = m_settings; // keeps 保護者名
-    s.rankIndex = std::max(0, RadioGroup1->checkedId());
-    s.reflectionIndex = std::max(0, RadioGroup2->checkedId());
-    s.reverseIndex = std::max(0, RadioGroup3->checkedId());
-    s.paper = RadioGroup4->checkedId() == 1 ? QStringLiteral("A4") : QStringLiteral("B5");
-    s.showLevels = rgRelative->checkedId() == 1;
-    s.scoreY = SpinEdit1->value();
-    s.scoreX = SpinEdit2->value();
-    s.nameY = SpinEdit3->value();
-    s.nameX = SpinEdit4->value();
-    s.nameColor = swatchColor(ColorName1);
-    s.scoreColor = swatchColor(ColorScore1);
-    s.rankColor = swatchColor(ColorRank1);
-    s.levelColor = swatchColor(ColorGrade1);
+    s.rankIndex = std::max(0, rankChoice->checkedId());
+    s.reflectionIndex = std::max(0, reflectionChoice->checkedId());
+    s.reverseIndex = std::max(0, reverseChoice->checkedId());
+    s.paper = paperChoice->checkedId() == 1 ? QStringLiteral("A4") : QStringLiteral("B5");
+    s.showLevels = levelChoice->checkedId() == 1;
+    s.scoreY = scoreDownBox->value();
+    s.scoreX = scoreRightBox->value();
+    s.nameY = nameDownBox->value();
+    s.nameX = nameRightBox->value();
+    s.nameColor = swatchColor(nameSwatch);
+    s.scoreColor = swatchColor(scoreSwatch);
+    s.rankColor = swatchColor(rankSwatch);
+    s.levelColor = swatchColor(levelSwatch);
     return s;
 }
 
@@ -325,7 +325,7 @@ bool RawScorePrintDialog::printTo(printing::PrintTarget &target, printing::Print
 {
     m_settings = settingsFromControls();
     SlipRange range;
-    if (RadioButton2->isChecked()) {
+    if (rangeButton->isChecked()) {
         rememberedRange() = rangeChoice();
         range = rangeChoice().range();
     }
@@ -340,16 +340,16 @@ void RawScorePrintDialog::print()
         printing::OpenPrintTarget(printer, m_prompter, m_session.DataPath);
     if (!target)
         return;
-    BitBtn1->setEnabled(false);
+    printButton->setEnabled(false);
     ProgressWindow progress(this);
     printTo(*target, progress);
-    BitBtn1->setEnabled(true);
+    printButton->setEnabled(true);
 }
 
 void RawScorePrintDialog::done(int result)
 {
     m_settings = settingsFromControls();
-    if (RadioButton2->isChecked())
+    if (rangeButton->isChecked())
         rememberedRange() = rangeChoice();
     SaveRawScoreSlipSettings(m_session, m_prompter, m_settings);
     QDialog::done(result);

@@ -24,29 +24,29 @@ class RawScorePrintDialog : public QDialog
 public:
     RawScorePrintDialog(Session &session, Prompter &prompter, QWidget *parent = nullptr);
 
-    QButtonGroup *RadioGroup1;  // 順位印刷
-    QButtonGroup *RadioGroup2;  // 反省・感想欄
-    QButtonGroup *RadioGroup3;  // 逆順印刷
-    QButtonGroup *RadioGroup4;  // 用紙
-    QButtonGroup *rgRelative;   // 段階表示
-    QSpinBox *SpinEdit1;        // score offset, down
-    QSpinBox *SpinEdit2;        // score offset, right
-    QSpinBox *SpinEdit3;        // name offset, down
-    QSpinBox *SpinEdit4;        // name offset, right
-    QRadioButton *RadioButton1; // すべて
-    QRadioButton *RadioButton2; // 範囲指定
-    QComboBox *ComboBox1;       // from class
-    QComboBox *ComboBox2;       // to class
-    QSpinBox *SpinEdit5;        // from number
-    QSpinBox *SpinEdit6;        // to number
-    QToolButton *ColorName1;
-    QToolButton *ColorScore1;
-    QToolButton *ColorRank1;
-    QToolButton *ColorGrade1;
-    QPushButton *DefaultButton;
-    QPushButton *BitBtn4; // 印刷設定
-    QPushButton *BitBtn1; // 印刷
-    QPushButton *BitBtn2; // 閉じる
+    QButtonGroup *rankChoice;       // 順位印刷
+    QButtonGroup *reflectionChoice; // 反省・感想欄
+    QButtonGroup *reverseChoice;    // 逆順印刷
+    QButtonGroup *paperChoice;      // 用紙
+    QButtonGroup *levelChoice;      // 段階表示
+    QSpinBox *scoreDownBox;         // score offset, down
+    QSpinBox *scoreRightBox;        // score offset, right
+    QSpinBox *nameDownBox;          // name offset, down
+    QSpinBox *nameRightBox;         // name offset, right
+    QRadioButton *allButton;        // すべて
+    QRadioButton *rangeButton;      // 範囲指定
+    QComboBox *fromClassBox;        // from class
+    QComboBox *toClassBox;          // to class
+    QSpinBox *fromNumberBox;        // from number
+    QSpinBox *toNumberBox;          // to number
+    QToolButton *nameSwatch;
+    QToolButton *scoreSwatch;
+    QToolButton *rankSwatch;
+    QToolButton *levelSwatch;
+    QPushButton *defaultColorsButton;
+    QPushButton *setupButton; // 印刷設定
+    QPushButton *printButton; // 印刷
+    QPushButton *closeButton; // 閉じる
 
     // The colour dialog; tests replace it. Nothing when the teacher cancels.
     using ColorChooser = std::function<std::optional<QColor>(const QColor &)>;
@@ -54,7 +54,7 @@ public:
 
     RawScoreSlipSettings settingsFromControls() const;
     SlipRangeChoice rangeChoice() const;
-    // The print of BitBtn1 onto `target`; the dialog's own button opens the printer.
+    // The print of printButton onto `target`; the dialog's own button opens the printer.
     bool printTo(printing::PrintTarget &target, printing::PrintProgress &progress);
 
     void done(int result) override;

@@ -59,14 +59,14 @@ struct Slips : Grade
 TEST(ConfirmationPrintDialog, OneTickedBoxPerClassInColumnsOfFive)
 {
     ConfirmationPrintDialog dialog(7);
-    ASSERT_EQ(dialog.ClassBoxes.size(), 7);
-    EXPECT_EQ(dialog.ClassBoxes[0]->text(), QStringLiteral("1組"));
-    EXPECT_EQ(dialog.ClassBoxes[0]->pos(), QPoint(30, 23));
-    EXPECT_EQ(dialog.ClassBoxes[5]->pos(), QPoint(75, 23)) << "class 6 starts the second column";
+    ASSERT_EQ(dialog.classBoxes.size(), 7);
+    EXPECT_EQ(dialog.classBoxes[0]->text(), QStringLiteral("1組"));
+    EXPECT_EQ(dialog.classBoxes[0]->pos(), QPoint(30, 23));
+    EXPECT_EQ(dialog.classBoxes[5]->pos(), QPoint(75, 23)) << "class 6 starts the second column";
     EXPECT_EQ(dialog.chosenClasses(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
-    dialog.ClassBoxes[1]->setChecked(false);
+    dialog.classBoxes[1]->setChecked(false);
     EXPECT_EQ(dialog.chosenClasses(), (std::vector<int>{1, 3, 4, 5, 6, 7}));
-    EXPECT_TRUE(dialog.PrintButton->isDefault());
+    EXPECT_TRUE(dialog.printButton->isDefault());
 }
 
 TEST(ConfirmationPrintDialog, OpensFromTheConfirmationButtonAndCancelPrintsNothing)
@@ -77,8 +77,8 @@ TEST(ConfirmationPrintDialog, OpensFromTheConfirmationButtonAndCancelPrintsNothi
     form.show();
     bool seen = false;
     onModal<ConfirmationPrintDialog>([&](ConfirmationPrintDialog *dialog) {
-        seen = dialog->ClassBoxes.size() == 3;
-        dialog->CancelButton->click();
+        seen = dialog->classBoxes.size() == 3;
+        dialog->cancelButton->click();
     });
     form.findChild<QToolButton *>(QStringLiteral("confirmationButton"))->click();
     EXPECT_TRUE(seen);
@@ -96,16 +96,16 @@ TEST(RawScorePrintDialog, ControlsComeFromPrintDatAndEveryKeyIsWrittenOnClose)
     ASSERT_TRUE(file.save(g.printDat()));
 
     RawScorePrintDialog dialog(g.session, g.prompter);
-    EXPECT_EQ(dialog.RadioGroup1->checkedId(), 1);
-    EXPECT_EQ(dialog.SpinEdit2->value(), -3);
-    EXPECT_EQ(dialog.RadioGroup4->checkedId(), 1);
-    EXPECT_EQ(dialog.RadioGroup3->checkedId(), 0) << "reverse order by default";
-    EXPECT_TRUE(dialog.RadioButton1->isChecked());
+    EXPECT_EQ(dialog.rankChoice->checkedId(), 1);
+    EXPECT_EQ(dialog.scoreRightBox->value(), -3);
+    EXPECT_EQ(dialog.paperChoice->checkedId(), 1);
+    EXPECT_EQ(dialog.reverseChoice->checkedId(), 0) << "reverse order by default";
+    EXPECT_TRUE(dialog.allButton->isChecked());
 
-    dialog.SpinEdit3->setValue(7);
+    dialog.nameDownBox->setValue(7);
     dialog.setColorChooser([](const QColor &) { return std::optional<QColor>(QColor(1, 2, 3)); });
-    dialog.ColorScore1->click();
-    dialog.BitBtn2->click();
+    dialog.scoreSwatch->click();
+    dialog.closeButton->click();
 
     ProfileFile saved;
     ASSERT_TRUE(saved.load(g.printDat()));
@@ -123,35 +123,35 @@ TEST(RawScorePrintDialog, DefaultColoursAndRangeRules)
     Slips g;
     RawScorePrintDialog dialog(g.session, g.prompter);
     dialog.setColorChooser([](const QColor &) { return std::optional<QColor>(Qt::yellow); });
-    dialog.ColorName1->click();
+    dialog.nameSwatch->click();
     EXPECT_EQ(dialog.settingsFromControls().nameColor, QColor(Qt::yellow));
-    dialog.DefaultButton->click();
+    dialog.defaultColorsButton->click();
     EXPECT_EQ(dialog.settingsFromControls(), RawScoreSlipSettings{});
 
     // Choosing a "from" class after the "to" class moves "to" along and ticks 範囲指定.
-    dialog.ComboBox1->setCurrentIndex(2);
-    emit dialog.ComboBox1->activated(2);
-    EXPECT_TRUE(dialog.RadioButton2->isChecked());
-    EXPECT_EQ(dialog.ComboBox2->currentIndex(), 2);
-    dialog.SpinEdit5->setValue(4);
-    dialog.SpinEdit6->setValue(2);
-    emit dialog.SpinEdit6->editingFinished();
-    EXPECT_EQ(dialog.SpinEdit5->value(), 2) << "equal classes: from takes the lower to number";
-    dialog.ComboBox2->setCurrentIndex(0);
-    emit dialog.ComboBox2->activated(0);
-    EXPECT_EQ(dialog.ComboBox1->currentIndex(), 0);
+    dialog.fromClassBox->setCurrentIndex(2);
+    emit dialog.fromClassBox->activated(2);
+    EXPECT_TRUE(dialog.rangeButton->isChecked());
+    EXPECT_EQ(dialog.toClassBox->currentIndex(), 2);
+    dialog.fromNumberBox->setValue(4);
+    dialog.toNumberBox->setValue(2);
+    emit dialog.toNumberBox->editingFinished();
+    EXPECT_EQ(dialog.fromNumberBox->value(), 2) << "equal classes: from takes the lower to number";
+    dialog.toClassBox->setCurrentIndex(0);
+    emit dialog.toClassBox->activated(0);
+    EXPECT_EQ(dialog.fromClassBox->currentIndex(), 0);
 }
 
 TEST(RawScorePrintDialog, PrintsTheRangeOfTheControls)
 {
     Slips g;
     RawScorePrintDialog dialog(g.session, g.prompter);
-    dialog.RadioGroup3->button(1)->setChecked(true); // forward
-    dialog.RadioButton2->setChecked(true);
-    dialog.ComboBox1->setCurrentIndex(1);
-    dialog.ComboBox2->setCurrentIndex(2);
-    dialog.SpinEdit5->setValue(1);
-    dialog.SpinEdit6->setValue(1);
+    dialog.reverseChoice->button(1)->setChecked(true); // forward
+    dialog.rangeButton->setChecked(true);
+    dialog.fromClassBox->setCurrentIndex(1);
+    dialog.toClassBox->setCurrentIndex(2);
+    dialog.fromNumberBox->setValue(1);
+    dialog.toNumberBox->setValue(1);
     printing::RecordingTarget target;
     printing::NoProgress progress;
     ASSERT_TRUE(dialog.printTo(target, progress));
@@ -167,7 +167,7 @@ TEST(RawScorePrintDialog, OpensFromTheStudentSheetsButton)
     QString title;
     onModal<RawScorePrintDialog>([&](RawScorePrintDialog *dialog) {
         title = dialog->windowTitle();
-        dialog->BitBtn2->click();
+        dialog->closeButton->click();
     });
     form.findChild<QToolButton *>(QStringLiteral("studentSheetsButton"))->click();
     EXPECT_EQ(title, QStringLiteral("素点印刷 設定"));
