@@ -91,6 +91,37 @@ TEST(StudentSheet, TransformStretchesOffsetsAndZoomsForA4)
     EXPECT_EQ(a4.penWidth(0.8), 20) << "pen widths are not zoomed";
 }
 
+TEST(StudentSheet, PrimitivesHatchOutlineAndThinDottedLines)
+{
+    const RecordingTarget target = drawn(kokugoOnly({0, 0, 0, 0, 0, 0, 0, 100, 0, 0, 0}, 75));
+    const auto fills = target.callsOfKind(RecordedCall::Kind::FillRect);
+    ASSERT_GE(fills.size(), 3);
+    // The title band: white, black hatch over it, then a white inside 1 mm in.
+    EXPECT_EQ(fills[0].brush, (printing::BrushSpec{BrushStyle::Solid, Qt::white}));
+    EXPECT_EQ(fills[1].brush, (printing::BrushSpec{BrushStyle::BackwardDiagonal, Qt::black}));
+    EXPECT_EQ(fills[1].rect.topLeft(), B5.point(5, 5));
+    EXPECT_EQ(fills[2].brush, (printing::BrushSpec{BrushStyle::Solid, Qt::white}));
+    EXPECT_EQ(fills[2].rect.topLeft(), B5.point(6, 6));
+
+    const auto boxes = target.callsOfKind(RecordedCall::Kind::Rect);
+    ASSERT_EQ(boxes.size(), 2);
+    EXPECT_EQ(boxes[0].brush.style, BrushStyle::Clear) << "a box leaves its inside alone";
+    EXPECT_EQ(boxes[1].pen.width, B5.penWidth(0.8));
+    EXPECT_EQ(boxes[1].rect.bottomRight() + QPoint(1, 1), B5.point(150, 190));
+
+    int dotted = 0;
+    for (const RecordedCall &line : target.lines(1))
+        if (line.pen.style == printing::PenStyle::Dotted) {
+            ++dotted;
+            EXPECT_EQ(line.pen.width, 1);
+        }
+    EXPECT_EQ(dotted, 9);
+    // The reflection boxes take the white brush the fill left behind.
+    const auto rounded = target.callsOfKind(RecordedCall::Kind::RoundedRect);
+    ASSERT_EQ(rounded.size(), 2);
+    EXPECT_EQ(rounded[0].brush, (printing::BrushSpec{BrushStyle::Solid, Qt::white}));
+}
+
 TEST(StudentSheet, LadderCumulatesFromTheTopBandAndPlacesTheAverage)
 {
     SheetColumnFigures column;
