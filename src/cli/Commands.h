@@ -14,3 +14,6 @@ int runRoster(const QStringList &args);
 class Options;
 // print --report roster: the roster print of the grade, every class, as a PDF file.
 int runRosterPrint(Options &options, const QString &pdfPath);
+// print --report student-sheets | raw-score-slips | confirmation.
+bool IsScorePrintReport(const QString &report);
+int runScorePrint(Options &options, const QString &report, const QString &pdfPath);

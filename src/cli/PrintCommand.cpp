@@ -106,23 +106,26 @@ int printSet(Session &session, ScriptedPrompter &prompter, const std::vector<int
 
 int runPrint(const QStringList &args)
 {
-    Options options(args, {});
+    Options options(args, {QStringLiteral("reverse")});
     const QString report = options.value(QStringLiteral("report"));
     const QString pdfPath = options.required(QStringLiteral("pdf"));
     if (options.ok() && report == QLatin1String("roster"))
         return runRosterPrint(options, pdfPath);
+    if (options.ok() && IsScorePrintReport(report))
+        return runScorePrint(options, report, pdfPath);
     const auto test = options.integer(QStringLiteral("test"), 1, sheet::Tests);
     if (!options.ok())
         return options.fail();
     const bool deviationList = report == QLatin1String("deviation-list");
     const bool cover = report == QLatin1String("cover");
     const bool wholeSet = !options.has(QStringLiteral("report"));
-    const QStringList reports = {QStringLiteral("grade-list"), QStringLiteral("deviation-list"),
-                                 QStringLiteral("level-list"), QStringLiteral("rank-table"),
+    const QStringList reports = {QStringLiteral("grade-list"),   QStringLiteral("deviation-list"),
+                                 QStringLiteral("level-list"),   QStringLiteral("rank-table"),
                                  QStringLiteral("distribution"), QStringLiteral("cover")};
     if (!wholeSet && !reports.contains(report))
         return Options::fail(QStringLiteral("--report must be one of ") +
-                             reports.join(QLatin1Char(' ')) + QStringLiteral(" roster"));
+                             reports.join(QLatin1Char(' ')) +
+                             QStringLiteral(" roster student-sheets raw-score-slips confirmation"));
     std::optional<int> basis;
     if (options.has(QStringLiteral("basis"))) {
         basis = options.integer(QStringLiteral("basis"), 3, 9);

@@ -36,6 +36,8 @@ void printUsage()
            "        [--report grade-list|deviation-list|level-list|rank-table|distribution|cover]\n"
            "        [--classes 1,2,...] [--basis 3|5|9] --pdf FILE\n"
            "        (without --report: the reports chosen in print.dat, in one file)\n"
+           "        --report student-sheets|confirmation [--classes 1,2,...]\n"
+           "        --report raw-score-slips [--first CODE --last CODE] [--reverse]\n"
            "  sample --data DIR [--year Y] [--students N] [--seed S]\n"
            "  print --data DIR --year Y --grade G --password TEXT --report roster --pdf FILE\n"
            "  roster --data DIR --year Y --grade G --password TEXT\n"

@@ -58,6 +58,8 @@ private:
     void chooseUntestedSubjects();
     void editSheetAttributes();
     void printReports();
+    void printConfirmation();
+    void printRawScores();
     void gradeClick(int grade);
     void switchToTest(int index);
     void openSchoolYear();

@@ -67,7 +67,7 @@ void ScoreEntryWindow::buildMenus(QMenu *popup)
 
     QMenu *print = bar->addMenu(QStringLiteral("印刷(&P)"));
     add(print, QStringLiteral("テスト結果印刷(&T)"), none, &ScoreEntryWindow::printReports);
-    add(print, QStringLiteral("個表印刷(&K)"), none, &ScoreEntryWindow::printReports);
+    add(print, QStringLiteral("個表印刷(&K)"), none, &ScoreEntryWindow::printRawScores);
     QMenu *help = bar->addMenu(QStringLiteral("ヘルプ(&H)"));
     add(help, QStringLiteral("目次(&C)"), none, &ScoreEntryWindow::showHelp);
 
@@ -108,14 +108,14 @@ QToolBar *ScoreEntryWindow::buildToolBar()
     place(button(u"untestedButton"_qs, u"未試験"_qs, u"未試験教科指定"_qs, this),
           &ScoreEntryWindow::chooseUntestedSubjects);
     place(button(u"confirmationButton"_qs, u"確認"_qs, u"確認用　素点印刷"_qs, this),
-          &ScoreEntryWindow::printReports);
+          &ScoreEntryWindow::printConfirmation);
     place(button(u"attributesButton"_qs, u"属性"_qs, u"シート属性"_qs, this),
           &ScoreEntryWindow::editSheetAttributes);
     m_toolBar->addSeparator();
     place(button(u"reportsButton"_qs, u"集計表"_qs, u"集計表印刷"_qs, this),
           &ScoreEntryWindow::printReports);
     place(button(u"studentSheetsButton"_qs, u"個表"_qs, u"個表印刷"_qs, this),
-          &ScoreEntryWindow::printReports);
+          &ScoreEntryWindow::printRawScores);
     return m_toolBar;
 }
 

@@ -1,0 +1,143 @@
+// karuten-cli print for the prints that leave the school: the student sheet of the
+// grade, the raw-score slips onto the pre-printed forms and the confirmation listing,
+// each as a PDF file with its options read from print.dat as the dialogs save them.
+#include "calc/Statistics.h"
+#include "cli/Commands.h"
+#include "cli/GradeSession.h"
+#include "cli/Options.h"
+#include "cli/Output.h"
+#include "data/Session.h"
+#include "platform/ScriptedPrompter.h"
+#include "printing/PdfTarget.h"
+#include "printing/PrintProgress.h"
+#include "reports/ConfirmationPrint.h"
+#include "reports/RawScoreSlips.h"
+#include "reports/ReportSettings.h"
+#include "reports/StudentSheet.h"
+#include "scores/GridModel.h"
+
+#include <QDate>
+#include <QGuiApplication>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace {
+
+int printStudentSheets(Session &session, ScriptedPrompter &prompter, const QString &pdfPath)
+{
+    ReportSettings settings;
+    LoadReportSettings(session, prompter, QDate::currentDate(), settings);
+    auto stats = std::make_unique<GradeStatistics>();
+    if (!RunStatistics(session, *stats, prompter, false))
+        return Options::fail(LastMessage(prompter, QStringLiteral("the statistics stopped")));
+    printing::PdfTarget target(pdfPath);
+    // A PDF has no copy count: the sheet is written once, whatever print.dat asks.
+    if (!PrintStudentSheets(target, prompter, SheetFiguresFromStatistics(*stats),
+                            SheetTextsFromSettings(session, settings),
+                            settings.sheetPaper == QLatin1String("A4"), 1))
+        return Options::fail(LastMessage(prompter, QStringLiteral("cannot write %1").arg(pdfPath)));
+    return 0;
+}
+
+// "1,3" into the ascending classes of the grade; every class without --classes.
+bool confirmationClasses(Options &options, const Session &session, std::vector<int> &classes,
+                         QString &error)
+{
+    const int classCount = std::min(session.ClassCount[session.EditGrade], MaxClasses);
+    if (!options.has(QStringLiteral("classes"))) {
+        for (int c = 1; c <= classCount; ++c)
+            classes.push_back(c);
+        return true;
+    }
+    for (const QString &part : options.value(QStringLiteral("classes")).split(QLatin1Char(','))) {
+        bool isNumber = false;
+        const int c = part.trimmed().toInt(&isNumber);
+        if (!isNumber || c < 1 || c > classCount) {
+            error = QStringLiteral("--classes: \"%1\" is not a class of this grade (1 to %2)")
+                        .arg(part)
+                        .arg(classCount);
+            return false;
+        }
+        classes.push_back(c);
+    }
+    std::sort(classes.begin(), classes.end());
+    classes.erase(std::unique(classes.begin(), classes.end()), classes.end());
+    return true;
+}
+
+int printConfirmation(Options &options, Session &session, ScriptedPrompter &prompter,
+                      const QString &pdfPath)
+{
+    std::vector<int> classes;
+    QString error;
+    if (!confirmationClasses(options, session, classes, error))
+        return Options::fail(error);
+    const GridModel grid = ConfirmationGridFromSheet(session, !session.ScoreAccess);
+    printing::PdfTarget target(pdfPath);
+    if (!PrintConfirmation(target, prompter, session, grid, classes))
+        return Options::fail(LastMessage(prompter, QStringLiteral("cannot write %1").arg(pdfPath)));
+    return 0;
+}
+
+// A class × 100 + number code of the grade, for --first and --last.
+std::optional<int> studentCode(Options &options, const QString &name)
+{
+    return options.integer(name, 101, MaxClasses * 100 + 99);
+}
+
+int printRawScoreSlips(Options &options, Session &session, ScriptedPrompter &prompter,
+                       const QString &pdfPath)
+{
+    RawScoreSlipSettings settings = LoadRawScoreSlipSettings(session, prompter);
+    // The order is the command's choice: forward unless --reverse. QGuiApplication
+    // takes "--reverse" out of the arguments as its own switch for right-to-left
+    // layout, so it shows as that direction here.
+    const bool reverse = options.has(QStringLiteral("reverse")) || QGuiApplication::isRightToLeft();
+    settings.reverseIndex = reverse ? 0 : 1;
+    SlipRange range;
+    if (options.has(QStringLiteral("first")) || options.has(QStringLiteral("last"))) {
+        const auto first = studentCode(options, QStringLiteral("first"));
+        const auto last = studentCode(options, QStringLiteral("last"));
+        if (!options.ok())
+            return options.fail();
+        range = SlipRange{false, *first, *last};
+    }
+    printing::PdfTarget target(pdfPath);
+    printing::NoProgress progress;
+    if (!PrintRawScoreSlips(session, prompter, target, settings, range, progress))
+        return Options::fail(LastMessage(prompter, QStringLiteral("cannot write %1").arg(pdfPath)));
+    if (LastMessage(prompter, QString()) == NoStudentInRangeMessage())
+        return Options::fail(NoStudentInRangeMessage());
+    return 0;
+}
+
+} // namespace
+
+bool IsScorePrintReport(const QString &report)
+{
+    return report == QLatin1String("student-sheets") ||
+           report == QLatin1String("raw-score-slips") || report == QLatin1String("confirmation");
+}
+
+int runScorePrint(Options &options, const QString &report, const QString &pdfPath)
+{
+    const auto test = options.integer(QStringLiteral("test"), 1, sheet::Tests);
+    if (!options.ok())
+        return options.fail();
+    Session session;
+    ScriptedPrompter prompter;
+    QString error;
+    if (!OpenGradeForScoreWork(options, session, prompter, error))
+        return Options::fail(error);
+    session.TestNo = *test;
+    if (report == QLatin1String("student-sheets"))
+        return printStudentSheets(session, prompter, pdfPath);
+    if (report == QLatin1String("confirmation"))
+        return printConfirmation(options, session, prompter, pdfPath);
+    if (report == QLatin1String("raw-score-slips"))
+        return printRawScoreSlips(options, session, prompter, pdfPath);
+    return Options::fail(QStringLiteral("--report %1 is not a score print").arg(report));
+}
