@@ -4,7 +4,11 @@
 #include "platform/Prompter.h"
 #include "printing/CombinedTarget.h"
 #include "reports/ClassLists.h"
+#include "reports/Distribution.h"
+#include "reports/LevelList.h"
 #include "reports/PageModel.h"
+#include "reports/RankTable.h"
+#include "reports/StudentSheet.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -91,8 +95,25 @@ ReportPrinters DefaultReportPrinters()
     printers[size_t(ReportKind::DeviationList)] = [](const ReportContext &c) {
         return PrintDeviationList(c.session, c.prompter, c.target, c.classes);
     };
-    // Not built yet: the rank table, the distribution tables, the student sheets and
-    // the level list.
+    printers[size_t(ReportKind::RankTable)] = [](const ReportContext &c) {
+        return PrintRankTable(c.session, c.prompter, c.target, c.options.settings.rankBasis);
+    };
+    printers[size_t(ReportKind::Distribution)] = [](const ReportContext &c) {
+        return c.statistics && PrintDistribution(c.session, *c.statistics, c.prompter, c.target);
+    };
+    printers[size_t(ReportKind::LevelList)] = [](const ReportContext &c) {
+        return PrintLevelList(c.session, c.prompter, c.target, c.classes);
+    };
+    printers[size_t(ReportKind::StudentSheets)] = [](const ReportContext &c) {
+        if (!c.statistics)
+            return false;
+        // The run has set the paper: on B5 the printer makes the copies, on A4 the run
+        // repeats the document once per copy.
+        const bool a4 = c.target.pageSetup().paper != QPageSize::JisB5;
+        return PrintStudentSheets(c.target, c.prompter, SheetFiguresFromStatistics(*c.statistics),
+                                  SheetTextsFromSettings(c.session, c.options.settings), a4,
+                                  a4 ? 1 : c.target.pageSetup().copies);
+    };
     return printers;
 }
 
@@ -274,7 +295,7 @@ bool RunReports(Session &session, Prompter &prompter, PrintTarget &target,
         setup.duplex = settings.duplex;
         counted.setPageSetup(setup);
         if (!print(ReportContext{session, prompter, counted, options,
-                                 ChosenClasses(session, settings.classChosen)}))
+                                 ChosenClasses(session, settings.classChosen), stats.get()}))
             return false;
         ++progress.documentsDone;
         if (options.progress)

@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+struct GradeStatistics;
 struct Session;
 class Prompter;
 
@@ -39,7 +40,8 @@ struct ReportContext
     Prompter &prompter;
     printing::PrintTarget &target;
     const ReportRunOptions &options;
-    std::vector<int> classes; // the chosen classes of the grade, ascending
+    std::vector<int> classes;                    // the chosen classes of the grade, ascending
+    const GradeStatistics *statistics = nullptr; // the figures of this run
 };
 
 // Prints one report as one document; false when it stopped (said so).

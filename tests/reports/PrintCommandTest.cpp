@@ -175,13 +175,15 @@ TEST_F(PrintCommandTest, CoverAndTheWholeSetOfPrintDat)
     EXPECT_EQ(run.err, QString());
     EXPECT_EQ(pageCount(set), 1 + 2 + 2);
 
-    // A report this build cannot print yet is named, and the rest still prints.
+    // The grade list of every class (none chosen) and the rank table after it.
     dir.write(QStringLiteral("2025年/1年/print.dat"),
               "[" + cp932::bytesOf("印刷") + "]\r\n" + cp932::bytesOf("設定=×○×○×××") + "\r\n");
     run = RunCli(call);
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_EQ(pageCount(set), 3); // no class chosen: every class
-    EXPECT_TRUE(run.err.contains(QStringLiteral("順位表"))) << run.err.toStdString();
+    EXPECT_EQ(run.err, QString());
+    EXPECT_GT(pageCount(set), 3);
+    EXPECT_TRUE(ToolOutput(QStringLiteral("pdftotext"), {set, QStringLiteral("-")})
+                    .contains(QStringLiteral("順位表")));
 }
 
 } // namespace

@@ -245,16 +245,38 @@ TEST(ReportRun, PaperMessagesOrderAndCopiesOnTheTarget)
     }
 }
 
-TEST(ReportRun, ReportsNotYetBuiltPrintNothingAndSaySo)
+TEST(ReportRun, EveryReportOfTheSetPrintsAndAnEmptyEntrySaysSo)
+{
+    const auto settings = [] {
+        ReportSettings chosen = choosing(
+            {ReportKind::LevelList, ReportKind::RankTable, ReportKind::Distribution});
+        chosen.classChosen[1] = true;
+        return chosen;
+    };
+    PrintRun run;
+    run.options.settings = settings();
+    ASSERT_TRUE(RunReports(run.session, run.prompter, run.target, run.options));
+    EXPECT_EQ(run.target.documentCount(), 3);
+    EXPECT_EQ(run.prompter.messages, QStringList{A4PaperMessage()});
+
+    // A report left out of the build keeps its place in the set and is named.
+    PrintRun without;
+    without.options.settings = settings();
+    without.options.printers[size_t(ReportKind::RankTable)] = {};
+    ASSERT_TRUE(RunReports(without.session, without.prompter, without.target, without.options));
+    EXPECT_EQ(without.target.documentCount(), 2);
+    EXPECT_EQ(without.prompter.messages,
+              (QStringList{A4PaperMessage(), ReportsNotAvailableMessage({ReportKind::RankTable})}));
+}
+
+TEST(ReportRun, StudentSheetsOnB5ComeFirstWithTheirOwnPaperMessage)
 {
     PrintRun run;
-    run.options.settings = choosing({ReportKind::LevelList, ReportKind::RankTable});
-    run.options.settings.classChosen[1] = true;
+    run.options.settings = choosing({ReportKind::StudentSheets});
+    run.options.settings.sheetPaper = QStringLiteral("B5");
     ASSERT_TRUE(RunReports(run.session, run.prompter, run.target, run.options));
-    EXPECT_EQ(run.target.documentCount(), 0);
-    // The A4 message is for the rank table, which cannot print: it is not shown.
-    EXPECT_EQ(run.prompter.messages, QStringList{ReportsNotAvailableMessage(
-                                         {ReportKind::LevelList, ReportKind::RankTable})});
+    EXPECT_EQ(run.target.documentCount(), 1);
+    EXPECT_EQ(run.prompter.messages, QStringList{B5PaperMessage()});
 }
 
 TEST(ReportRun, NoThreeSubjectScorePrintsNothing)
