@@ -65,6 +65,14 @@ QString ScoreEntry::title() const
         .arg(m_session.EditGrade);
 }
 
+void ScoreEntry::readSheetDataTelling()
+{
+    QString warning;
+    ReadSheetData(m_session, &warning);
+    if (!warning.isEmpty())
+        m_prompter.message(warning);
+}
+
 bool ScoreEntry::locked() const
 {
     return m_session.TestLock[static_cast<size_t>(currentTest())] == "lock";
@@ -125,7 +133,7 @@ void ScoreEntry::openGrade(OpenMoment moment)
     }
     fillFixedColumns();
     if (moment != OpenMoment::GradeSwitch)
-        ReadSheetData(m_session);
+        readSheetDataTelling();
     m_session.TestNo = currentTest();
     m_scoresHidden = !access;
     m_pendingDigit = false;
@@ -221,7 +229,7 @@ void ScoreEntry::switchGrade(int grade)
     m_scoresHidden = false;
     m_session.EditGrade = static_cast<std::uint8_t>(grade);
     BuildScorePath(m_session);
-    ReadSheetData(m_session);
+    readSheetDataTelling();
     openGrade(OpenMoment::GradeSwitch);
 }
 

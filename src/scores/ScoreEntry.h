@@ -86,6 +86,8 @@ public:
     std::optional<int> find(const QString &text);
 
 private:
+    // Reads sheet.dat and says which of its values were not usable.
+    void readSheetDataTelling();
     static QString firstLine(const QString &message);
     bool refuseEdit();
     void resizeGrid();
