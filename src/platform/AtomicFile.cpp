@@ -41,7 +41,13 @@ bool isLeftover(const QString &path)
     if (!info.isFile() || info.isSymLink())
         return false;
     const auto match = leftoverName().match(info.fileName());
-    return match.hasMatch() && QFileInfo(info.dir().filePath(match.captured(1))).isFile();
+    if (!match.hasMatch())
+        return false;
+    // Only beside the program's own data files: in a folder a teacher chose for an
+    // export, "notes.txt.backup" is the teacher's file, not a save cut short.
+    const QFileInfo base(info.dir().filePath(match.captured(1)));
+    const QString suffix = base.suffix().toLower();
+    return base.isFile() && (suffix == QLatin1String("dat") || suffix == QLatin1String("ini"));
 }
 
 int removeLeftovers(const QString &folder)

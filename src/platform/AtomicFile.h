@@ -30,7 +30,8 @@ bool isRegularFile(const QString &path, QString *error = nullptr);
 
 // A save killed between creating its temporary file and renaming it leaves
 // "<name>.XXXXXX" beside "<name>" (six letters or digits). Only a regular file of
-// exactly that form whose base file exists counts.
+// exactly that form whose base file exists and is one of the program's data files
+// (".dat", ".ini") counts.
 bool isLeftover(const QString &path);
 // Removes the leftovers in `folder`; returns how many were removed.
 int removeLeftovers(const QString &folder);

@@ -42,6 +42,7 @@ TEST(AtomicFile, OnlyLeftoversOfOwnSavesBesideTheirFileAreRemoved)
     TempDir dir;
     dir.write(QStringLiteral("class.dat"), "new");
     dir.write(QStringLiteral("2007)1_素点.dat"), "scores");
+    dir.write(QStringLiteral("notes.txt"), "a teacher's notes");
     const QString leftovers[] = {QStringLiteral("class.dat.aB3xYz"),
                                  QStringLiteral("2007)1_素点.dat.Q1w2E3")};
     const QString kept[] = {
@@ -50,6 +51,7 @@ TEST(AtomicFile, OnlyLeftoversOfOwnSavesBesideTheirFileAreRemoved)
         QStringLiteral("class.dat.aB3xYz7"), // seven
         QStringLiteral("class.dat.aB-xYz"),  // not a letter or digit
         QStringLiteral("class.dat.journal"),
+        QStringLiteral("notes.txt.backup"), // beside a file that is not the program's
     };
     for (const QString &name : leftovers)
         dir.write(name, "old copy");
