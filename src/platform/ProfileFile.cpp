@@ -10,21 +10,6 @@ namespace {
 
 const QByteArray crlf = QByteArrayLiteral("\r\n");
 
-bool isSectionHeader(const QByteArray &trimmed)
-{
-    return trimmed.startsWith('[');
-}
-
-// The name between "[" and "]" (or the rest of the line when "]" is missing).
-QString sectionName(const QByteArray &trimmed)
-{
-    QByteArray name = trimmed.mid(1);
-    const qsizetype close = name.indexOf(']');
-    if (close >= 0)
-        name.truncate(close);
-    return cp932::toDisplay(name.trimmed());
-}
-
 // Names are compared as decoded, case-folded text: folding the bytes would also fold
 // the second bytes of double-byte characters, which may look like ASCII letters.
 QString folded(const QString &name)
@@ -100,15 +85,18 @@ ProfileFile::Line ProfileFile::makeLine(const QByteArray &text, const QByteArray
     Line line;
     line.text = text;
     line.ending = ending;
-    const QByteArray trimmed = text.trimmed();
-    if (isSectionHeader(trimmed)) {
+    // Views: a large file is one allocation per line, not one per step.
+    const QByteArrayView trimmed = QByteArrayView(text).trimmed();
+    if (trimmed.startsWith('[')) {
+        QByteArrayView name = trimmed.sliced(1);
+        if (const qsizetype close = name.indexOf(']'); close >= 0)
+            name.truncate(close);
         line.kind = Kind::Header;
-        line.foldedName = folded(sectionName(trimmed));
+        line.foldedName = cp932::toDisplay(name.trimmed()).toCaseFolded();
     } else if (!trimmed.isEmpty() && !trimmed.startsWith(';')) {
-        const qsizetype eq = trimmed.indexOf('=');
-        if (eq >= 0) {
+        if (const qsizetype eq = trimmed.indexOf('='); eq >= 0) {
             line.kind = Kind::Key;
-            line.foldedName = folded(cp932::toDisplay(trimmed.left(eq).trimmed()));
+            line.foldedName = cp932::toDisplay(trimmed.first(eq).trimmed()).toCaseFolded();
         }
     }
     return line;
@@ -117,6 +105,7 @@ ProfileFile::Line ProfileFile::makeLine(const QByteArray &text, const QByteArray
 void ProfileFile::setBytes(const QByteArray &bytes)
 {
     m_lines.clear();
+    m_lines.reserve(bytes.count('\n') + 1);
     m_sectionsValid = false;
     qsizetype start = 0;
     while (start < bytes.size()) {
@@ -150,12 +139,18 @@ qsizetype ProfileFile::firstHeaderOf(const QString &foldedSection) const
 {
     if (!m_sectionsValid) {
         m_sections.clear();
-        for (qsizetype i = m_lines.size() - 1; i >= 0; --i)
-            if (m_lines[i].kind == Kind::Header)
-                m_sections.insert(m_lines[i].foldedName, i);
         m_sectionsValid = true;
     }
-    return m_sections.value(foldedSection, -1);
+    // Files hold many sections, but the program asks for few of them, many times over:
+    // each name is searched for once and remembered until lines are inserted.
+    if (const auto known = m_sections.constFind(foldedSection); known != m_sections.cend())
+        return *known;
+    qsizetype found = -1;
+    for (qsizetype i = 0; i < m_lines.size() && found < 0; ++i)
+        if (m_lines[i].kind == Kind::Header && m_lines[i].foldedName == foldedSection)
+            found = i;
+    m_sections.insert(foldedSection, found);
+    return found;
 }
 
 ProfileFile::Location ProfileFile::locate(const QString &section, const QString &key) const

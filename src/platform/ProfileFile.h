@@ -72,7 +72,8 @@ private:
     Location locate(const QString &section, const QString &key) const;
 
     QList<Line> m_lines;
-    // First header line of each section; rebuilt after lines were inserted.
+    // First header line of each section asked for (-1: none); forgotten when lines
+    // are inserted.
     mutable QHash<QString, qsizetype> m_sections;
     mutable bool m_sectionsValid = false;
 };
