@@ -126,8 +126,7 @@ int runDump(const QStringList &args)
         return Options::fail(error);
     const QString path = ScoreFilePath(session);
     if (!QFileInfo::exists(path))
-        return Options::fail(
-            QStringLiteral("no score file: %1").arg(QDir::toNativeSeparators(path)));
+        return Options::fail(MissingScoreFileError(path));
 
     bool withScores = false;
     QString reason;

@@ -73,7 +73,7 @@ bool OpenGradeForScoreWork(Options &options, Session &session, ScriptedPrompter 
         return false;
     const QString path = session.GradePath + session.ScoreFileName;
     if (!QFileInfo::exists(path)) {
-        error = QStringLiteral("no score file: %1").arg(QDir::toNativeSeparators(path));
+        error = MissingScoreFileError(path);
         return false;
     }
     if (!OpenScoreFile(session, prompter, u"score")) {
@@ -81,4 +81,13 @@ bool OpenGradeForScoreWork(Options &options, Session &session, ScriptedPrompter 
         return false;
     }
     return true;
+}
+
+QString MissingScoreFileError(const QString &path)
+{
+    const QFileInfo folder(QFileInfo(path).absolutePath());
+    if (folder.isDir() && !(folder.isReadable() && folder.isExecutable()))
+        return QStringLiteral("cannot search the grade folder: %1")
+            .arg(QDir::toNativeSeparators(folder.absoluteFilePath()));
+    return QStringLiteral("no score file: %1").arg(QDir::toNativeSeparators(path));
 }

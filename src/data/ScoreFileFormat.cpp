@@ -2,6 +2,7 @@
 // a short owner trailer. Files come from schools' disks and backups, so the reader
 // checks the whole shape before anything reaches the sheet.
 #include "data/ScoreFile.h"
+#include "platform/AtomicFile.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -144,7 +145,7 @@ ReadStatus read(QIODevice &device, Contents &contents)
 ReadStatus read(const QString &path, Contents &contents)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!atomicfile::isRegularFile(path) || !file.open(QIODevice::ReadOnly)) {
         contents.failedBlock = 1;
         return ReadStatus::ReadFailed;
     }

@@ -5,6 +5,7 @@
 
 #include "data/Helpers.h"
 #include "data/Session.h"
+#include "platform/Cp932.h"
 #include "platform/ProfileFile.h"
 #include "platform/Prompter.h"
 
@@ -58,13 +59,44 @@ QString withBackslashes(const QString &relative)
     return out;
 }
 
-void readWindowAndFolders(Session &session, const ProfileFile &ini)
+const QString keyDataDir = QStringLiteral("DataDir");
+const QString keyBackDir = QStringLiteral("BackDir");
+
+// A folder stored in bytes that are not code page 932 cannot be resolved: read as
+// text it would name some other folder. It reads as the program folder for this run;
+// its bytes stay in the file (see writeKeepingBytes).
+QString readFolder(const ProfileFile &ini, const QString &key, const QString &fallback,
+                   QStringList &unreadable)
+{
+    const auto raw = ini.value(sectionDirectory, key);
+    if (!raw)
+        return fallback;
+    if (!cp932::decode(*raw)) {
+        unreadable << key;
+        return fallback;
+    }
+    return cp932::toDisplay(*raw);
+}
+
+void readWindowAndFolders(Session &session, const ProfileFile &ini, QStringList &unreadable)
 {
     session.MainLeft = ini.readInt(sectionWindow, keyLeft, 0);
     session.MainTop = ini.readInt(sectionWindow, keyTop, 0);
     const QString programFolder = WithSlash(session.ProgramDir);
-    session.DataDir = ini.readString(sectionDirectory, QStringLiteral("DataDir"), programFolder);
-    session.BackDir = ini.readString(sectionDirectory, QStringLiteral("BackDir"), programFolder);
+    session.DataDir = readFolder(ini, keyDataDir, programFolder, unreadable);
+    session.BackDir = readFolder(ini, keyBackDir, programFolder, unreadable);
+}
+
+// Stored bytes that are not code page 932 stay as they are while the program did not
+// change the value: read as text they hold U+FFFD, which would be written as "?".
+void writeKeepingBytes(ProfileFile &ini, const QString &section, const QString &key,
+                       const QString &value)
+{
+    if (const auto raw = ini.value(section, key); raw && !cp932::decode(*raw)) {
+        if (cp932::toDisplay(*raw) == value || value.contains(QChar(QChar::ReplacementCharacter)))
+            return;
+    }
+    ini.writeString(section, key, value);
 }
 
 void readDataSection(Session &session, const ProfileFile &ini)
@@ -104,13 +136,24 @@ void readFormsAndPrinter(Session &session, const ProfileFile &ini)
     session.PrintOrientation = ini.readString(sectionPrint, keyDirection, QString());
 }
 
+// An unreadable folder was read as the program folder; while it still is that, the
+// stored bytes stay for whoever can read them.
+void writeFolderKeepingBytes(ProfileFile &ini, const QString &key, const QString &folder,
+                             const QString &programFolder)
+{
+    const auto raw = ini.value(sectionDirectory, key);
+    if (raw && !cp932::decode(*raw) && folder == programFolder)
+        return;
+    writeKeepingBytes(ini, sectionDirectory, key, folder);
+}
+
 void writeAllKeys(const Session &session, ProfileFile &ini, const QString &dataDir,
                   const QString &backDir)
 {
     ini.writeInt(sectionWindow, keyLeft, session.MainLeft);
     ini.writeInt(sectionWindow, keyTop, session.MainTop);
-    ini.writeString(sectionDirectory, QStringLiteral("DataDir"), dataDir);
-    ini.writeString(sectionDirectory, QStringLiteral("BackDir"), backDir);
+    writeFolderKeepingBytes(ini, keyDataDir, dataDir, StoredFolder(session, session.ProgramDir));
+    writeFolderKeepingBytes(ini, keyBackDir, backDir, StoredFolder(session, session.ProgramDir));
     ini.writeInt(sectionData, QStringLiteral("EditYear"), session.EditYear);
     ini.writeInt(sectionData, QStringLiteral("EditGrade"), session.EditGrade);
     for (int slot = 1; slot <= PasswordSlots; ++slot)
@@ -129,10 +172,10 @@ void writeAllKeys(const Session &session, ProfileFile &ini, const QString &dataD
     ini.writeInt(sectionTeacher, keyLeft, session.TeacherLeft);
     ini.writeInt(sectionTeacher, keyTop, session.TeacherTop);
     ini.writeInt(sectionTeacher, keyHeight, session.TeacherHeight);
-    ini.writeString(sectionPrint, QStringLiteral("プリンタ名"), session.PrinterName);
+    writeKeepingBytes(ini, sectionPrint, QStringLiteral("プリンタ名"), session.PrinterName);
     ini.writeInt(sectionPrint, QStringLiteral("用紙"), session.PaperSize);
     ini.writeInt(sectionPrint, QStringLiteral("カセット"), session.PaperBin);
-    ini.writeString(sectionPrint, keyDirection, session.PrintOrientation);
+    writeKeepingBytes(ini, sectionPrint, keyDirection, session.PrintOrientation);
 }
 
 } // namespace
@@ -155,6 +198,14 @@ QString ProgramFolder()
 {
     return ProgramFolderFor(QCoreApplication::applicationDirPath(),
                             QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+}
+
+QString UnreadableFolderMessage(const QString &settingsFile, const QStringList &keys)
+{
+    return QStringLiteral("設定ファイル %1 の %2 は読めない文字を含むため、"
+                          "今回はプログラムのフォルダを使います。\n\n"
+                          "環境設定でフォルダを選び直すまで、設定ファイルの値はそのまま残します。")
+        .arg(QDir::toNativeSeparators(settingsFile), keys.join(QStringLiteral("、")));
 }
 
 QString SettingsFilePath(const Session &session)
@@ -187,12 +238,15 @@ QString StoredFolder(const Session &session, const QString &folder)
     return withBackslashes(relative);
 }
 
-void ReadSettings(Session &session, [[maybe_unused]] Prompter &prompter)
+void ReadSettings(Session &session, Prompter &prompter)
 {
     ProfileFile ini;
     // An unreadable file reads as an empty one: every key takes its default.
     ini.load(SettingsFilePath(session));
-    readWindowAndFolders(session, ini);
+    QStringList unreadable;
+    readWindowAndFolders(session, ini, unreadable);
+    if (!unreadable.isEmpty())
+        prompter.message(UnreadableFolderMessage(SettingsFilePath(session), unreadable));
     readDataSection(session, ini);
     readFormsAndPrinter(session, ini);
     session.DataPath = ResolveFolder(session, session.DataDir);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 struct Session;
 class Prompter;
@@ -22,9 +23,14 @@ QString SettingsFilePath(const Session &session);
 // defaults) and derives DataPath and BackPath; the caller makes the backup tree.
 void ReadSettings(Session &session, Prompter &prompter);
 
-// Writes every key; in a trial run writes nothing and says once that changes hold for
-// this run only; on failure shows "Iniファイルの書き込みに失敗しました。" and
-// returns false.
+// A folder whose stored bytes are not code page 932 reads as the program folder and
+// is named once in UnreadableFolderMessage(); its bytes stay in the file until another
+// folder is chosen.
+QString UnreadableFolderMessage(const QString &settingsFile, const QStringList &keys);
+
+// Writes every key (a text value the program did not change keeps its stored bytes); in a trial run
+// writes nothing and says once that changes hold for this run only; on failure shows
+// "Iniファイルの書き込みに失敗しました。" and returns false.
 bool WriteSettings(Session &session, Prompter &prompter);
 
 // DataPath/BackPath from a stored folder: absolute, with "/" at the end.

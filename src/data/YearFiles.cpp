@@ -7,6 +7,7 @@
 #include "data/Helpers.h"
 #include "data/Session.h"
 #include "data/SheetConfig.h"
+#include "platform/Cp932.h"
 #include "platform/ProfileFile.h"
 #include "platform/Prompter.h"
 
@@ -51,12 +52,40 @@ QString levelKey(int level)
 }
 
 // Values outside what the program can index fall back to the default, as a value
-// that is not a number does.
+// that is not a number does; such a value present in the file is noted in `wrong`
+// ("key=value") so the teacher learns which value of which file was not used.
 int readInRange(const ProfileFile &ini, const QString &section, const QString &key, int fallback,
-                int low, int high)
+                int low, int high, QStringList *wrong = nullptr)
 {
-    const int value = ini.readInt(section, key, fallback);
-    return (value >= low && value <= high) ? value : fallback;
+    const auto raw = ini.value(section, key);
+    if (!raw)
+        return fallback;
+    bool isNumber = false;
+    const int value = raw->toInt(&isNumber, 10);
+    if (isNumber && value >= low && value <= high)
+        return value;
+    if (wrong)
+        wrong->append(key + QLatin1Char('=') + cp932::toDisplay(*raw));
+    return fallback;
+}
+
+// A damaged value that was read as its default stays in the file as it is until the
+// teacher sets another value: the defaults are never written over it unasked.
+void writeIntIfChanged(ProfileFile &ini, const QString &section, const QString &key, int value,
+                       int fallback, int low, int high)
+{
+    QStringList wrong;
+    readInRange(ini, section, key, fallback, low, high, &wrong);
+    const bool damaged = !wrong.isEmpty();
+    if (damaged && value == fallback)
+        return;
+    ini.writeInt(section, key, value);
+}
+
+QString wrongValuesMessage(const QString &path, const QStringList &wrong)
+{
+    return QStringLiteral("%1 の次の値は使えないため、既定の値で読みました。\n\n%2")
+        .arg(QDir::toNativeSeparators(path), wrong.join(QLatin1Char('\n')));
 }
 
 QByteArray repeated(const QByteArray &mark, int count)
@@ -109,10 +138,10 @@ void readTestAttributes(Session &session, const ProfileFile &ini)
     }
 }
 
-void readLevels(Session &session, const ProfileFile &ini)
+void readLevels(Session &session, const ProfileFile &ini, QStringList &wrong)
 {
     session.LevelCount =
-        readInRange(ini, sectionLevels, keyLevelCount, DefaultLevelCount, 1, MaxLevelCount);
+        readInRange(ini, sectionLevels, keyLevelCount, DefaultLevelCount, 1, MaxLevelCount, &wrong);
     session.LevelBound.assign(static_cast<size_t>(session.LevelCount), 0);
     for (int i = 1; i <= session.LevelCount; ++i)
         session.LevelBound[static_cast<size_t>(i - 1)] =
@@ -150,16 +179,20 @@ bool GradeFits(const Session &session, int grade)
     return slotTotal >= 1 && slotTotal <= sheet::MaxSlots;
 }
 
-bool ReadClassData(Session &session, int year)
+bool ReadClassData(Session &session, int year, QString *warning)
 {
     ProfileFile ini;
-    if (!ini.load(ClassDataPath(session, year)))
+    const QString path = ClassDataPath(session, year);
+    if (!ini.load(path))
         return false;
-    session.ClassMax =
-        readInRange(ini, sectionClassData, keyClassMax, DefaultClassMax, 1, sheet::MaxSlots);
+    QStringList wrong;
+    session.ClassMax = readInRange(ini, sectionClassData, keyClassMax, DefaultClassMax, 1,
+                                   sheet::MaxSlots, &wrong);
     for (int g = 1; g <= 3; ++g)
         session.ClassCount[static_cast<size_t>(g)] =
-            readInRange(ini, sectionClassData, gradeKey(g), 1, 1, MaxClasses);
+            readInRange(ini, sectionClassData, gradeKey(g), 1, 1, MaxClasses, &wrong);
+    if (warning)
+        *warning = wrong.isEmpty() ? QString() : wrongValuesMessage(path, wrong);
     // Names of classes beyond the count are read too: when the count is raised
     // again, the old teacher comes back instead of a name left from another year.
     for (int g = 1; g <= 3; ++g)
@@ -171,8 +204,12 @@ bool ReadClassData(Session &session, int year)
 
 bool ReadClassData(Session &session, Prompter &prompter, int year)
 {
-    if (ReadClassData(session, year))
+    QString warning;
+    if (ReadClassData(session, year, &warning)) {
+        if (!warning.isEmpty())
+            prompter.message(warning);
         return true;
+    }
     prompter.message(ClassDataUnreadableMessage());
     return false;
 }
@@ -194,9 +231,11 @@ bool WriteClassData(Session &session, Prompter &prompter, int year)
     ProfileFile ini;
     bool ok = loadForUpdate(ini, path);
     if (ok) {
-        ini.writeInt(sectionClassData, keyClassMax, session.ClassMax);
+        writeIntIfChanged(ini, sectionClassData, keyClassMax, session.ClassMax, DefaultClassMax, 1,
+                          sheet::MaxSlots);
         for (int g = 1; g <= 3; ++g)
-            ini.writeInt(sectionClassData, gradeKey(g), session.ClassCount[static_cast<size_t>(g)]);
+            writeIntIfChanged(ini, sectionClassData, gradeKey(g),
+                              session.ClassCount[static_cast<size_t>(g)], 1, 1, MaxClasses);
         for (int g = 1; g <= 3; ++g) {
             const int count = session.ClassCount[static_cast<size_t>(g)];
             for (int c = 1; c <= count; ++c)
@@ -210,29 +249,39 @@ bool WriteClassData(Session &session, Prompter &prompter, int year)
     return ok;
 }
 
-bool ReadSheetData(Session &session)
+bool ReadSheetData(Session &session, QString *warning)
 {
     ProfileFile ini;
-    if (!ini.load(SheetDataPath(session)))
+    const QString path = SheetDataPath(session);
+    if (!ini.load(path))
         return false;
-    session.TestNo = readInRange(ini, sectionTest, QStringLiteral("TestNo"), 1, 1, sheet::Tests);
+    QStringList wrong;
+    session.TestNo =
+        readInRange(ini, sectionTest, QStringLiteral("TestNo"), 1, 1, sheet::Tests, &wrong);
     readUntestedMarks(session, ini);
     readTestAttributes(session, ini);
-    readLevels(session, ini);
+    readLevels(session, ini, wrong);
+    if (warning)
+        *warning = wrong.isEmpty() ? QString() : wrongValuesMessage(path, wrong);
     return true;
 }
 
 bool ReadSheetData(Session &session, Prompter &prompter)
 {
-    if (ReadSheetData(session))
+    QString warning;
+    if (ReadSheetData(session, &warning)) {
+        if (!warning.isEmpty())
+            prompter.message(warning);
         return true;
-    prompter.message(SheetDataUnreadableMessage());
+    }
+    prompter.message(SheetDataUnreadableMessage(SheetDataPath(session)));
     return false;
 }
 
-QString SheetDataUnreadableMessage()
+QString SheetDataUnreadableMessage(const QString &path)
 {
-    return QStringLiteral("ファイルの読み込みに失敗しました。");
+    return QStringLiteral("ファイルの読み込みに失敗しました。\n%1")
+        .arg(QDir::toNativeSeparators(path));
 }
 
 bool WriteSheetData(Session &session, Prompter &prompter)
@@ -241,7 +290,8 @@ bool WriteSheetData(Session &session, Prompter &prompter)
     ProfileFile ini;
     bool ok = loadForUpdate(ini, path);
     if (ok) {
-        ini.writeInt(sectionTest, QStringLiteral("TestNO"), session.TestNo);
+        writeIntIfChanged(ini, sectionTest, QStringLiteral("TestNO"), session.TestNo, 1, 1,
+                          sheet::Tests);
         for (int t = 1; t <= sheet::Tests; ++t) {
             QByteArray marks;
             for (int s = 1; s <= sheet::Subjects; ++s)
@@ -251,7 +301,8 @@ bool WriteSheetData(Session &session, Prompter &prompter)
         for (int t = 1; t <= sheet::Tests; ++t)
             ini.writeBytes(sectionAttributes, sheetKey(t),
                            session.TestName[t] + ',' + session.TestLock[t]);
-        ini.writeInt(sectionLevels, keyLevelCount, session.LevelCount);
+        writeIntIfChanged(ini, sectionLevels, keyLevelCount, session.LevelCount, DefaultLevelCount,
+                          1, MaxLevelCount);
         for (int i = 1; i <= session.LevelCount && i <= int(session.LevelBound.size()); ++i)
             ini.writeInt(sectionLevels, levelKey(i),
                          session.LevelBound[static_cast<size_t>(i - 1)]);

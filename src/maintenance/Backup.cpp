@@ -72,6 +72,8 @@ bool isInside(const QString &inner, const QString &outer)
 // gives the copy the source's date: later copies compare dates to skip unchanged files.
 bool copyFileKeepingDate(const QString &source, const QString &destination)
 {
+    if (!atomicfile::isRegularFile(source))
+        return false;
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return false;
@@ -120,6 +122,9 @@ bool copyTree(const QString &source, const QString &destination, Prompter *promp
             ok = copyTree(entry.absoluteFilePath(), target, prompter) && ok;
             continue;
         }
+        // Named pipes and devices would block the copy; a save cut short is no data.
+        if (!entry.isFile() || atomicfile::isLeftover(entry.absoluteFilePath()))
+            continue;
         const QFileInfo existing(target);
         if (existing.exists() && existing.lastModified() == entry.lastModified())
             continue;

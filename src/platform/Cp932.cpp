@@ -10,6 +10,7 @@
 #include <iconv.h>
 #endif
 
+#include <algorithm>
 #include <vector>
 
 namespace cp932 {
@@ -72,7 +73,7 @@ const IconvHandle &encoder()
 
 } // namespace
 
-std::optional<QString> decode(QByteArrayView bytes, QString *error)
+static std::optional<QString> platformDecode(QByteArrayView bytes, QString *error)
 {
     QByteArray utf8;
     const qsizetype bad = convert(decoder(), bytes, utf8);
@@ -85,7 +86,7 @@ std::optional<QString> decode(QByteArrayView bytes, QString *error)
     return QString::fromUtf8(utf8);
 }
 
-std::optional<QByteArray> encode(QStringView text, QString *error)
+static std::optional<QByteArray> platformEncode(QStringView text, QString *error)
 {
     const QByteArray utf8 = text.toUtf8();
     QByteArray out;
@@ -104,7 +105,7 @@ std::optional<QByteArray> encode(QStringView text, QString *error)
 
 #else
 
-std::optional<QString> decode(QByteArrayView bytes, QString *error)
+static std::optional<QString> platformDecode(QByteArrayView bytes, QString *error)
 {
     if (bytes.isEmpty())
         return QString();
@@ -120,7 +121,7 @@ std::optional<QString> decode(QByteArrayView bytes, QString *error)
     return QString::fromWCharArray(buffer.data(), wide);
 }
 
-std::optional<QByteArray> encode(QStringView text, QString *error)
+static std::optional<QByteArray> platformEncode(QStringView text, QString *error)
 {
     if (text.isEmpty())
         return QByteArray();
@@ -141,6 +142,113 @@ std::optional<QByteArray> encode(QStringView text, QString *error)
 }
 
 #endif
+
+std::optional<QString> decode(QByteArrayView bytes, QString *error)
+{
+    // Plain ASCII is the same in code page 932 (0x5C and 0x7E included), and most
+    // names and numbers in the files are ASCII: they need no trip through the converter.
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; }))
+        return QString::fromLatin1(bytes);
+    return platformDecode(bytes, error);
+}
+
+namespace {
+
+// Characters that Japanese input gives differently on Linux (JIS mapping) and on
+// Windows (code page 932 mapping), each with the code page 932 character a Japanese
+// user means by it. Both platforms' converters otherwise disagree about them.
+struct Substitute
+{
+    char16_t typed;
+    char16_t meant;
+};
+constexpr Substitute substitutes[] = {
+    {u'\u301C', u'\uFF5E'}, // WAVE DASH -> FULLWIDTH TILDE (0x8160)
+    {u'\u2016', u'\u2225'}, // DOUBLE VERTICAL LINE -> PARALLEL TO (0x8161)
+    {u'\u2212', u'\uFF0D'}, // MINUS SIGN -> FULLWIDTH HYPHEN-MINUS (0x817C)
+    {u'\u00A2', u'\uFFE0'}, // CENT SIGN -> FULLWIDTH CENT SIGN (0x8191)
+    {u'\u00A3', u'\uFFE1'}, // POUND SIGN -> FULLWIDTH POUND SIGN (0x8192)
+    {u'\u00AC', u'\uFFE2'}, // NOT SIGN -> FULLWIDTH NOT SIGN (0x81CA)
+    {u'\u2014', u'\u2015'}, // EM DASH -> HORIZONTAL BAR (0x815C)
+    {u'\u00A5', u'\\'},     // YEN SIGN -> 0x5C, which Japanese Windows shows as a yen
+    {u'\u203E', u'~'},      // OVERLINE -> 0x7E
+};
+
+QString withMeantCharacters(QStringView text)
+{
+    QString out = text.toString();
+    for (QChar &c : out)
+        for (const Substitute &s : substitutes)
+            if (c.unicode() == s.typed)
+                c = QChar(s.meant);
+    return out;
+}
+
+// The position of the first UTF-16 unit that is a lone
+// surrogate (one without its partner), or -1.
+qsizetype loneSurrogateAt(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (text[i].isSurrogate())
+            return i;
+    }
+    return -1;
+}
+
+QString unencodableMessage(const QString &character)
+{
+    return QStringLiteral("シフトJISで書けない文字があります（%1）。").arg(character);
+}
+
+QString codePointName(QChar c)
+{
+    return QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+}
+
+// A converter may quietly give a near character for one it lacks; only a character
+// that decodes back to itself is written.
+std::optional<QByteArray> encodeExactly(QStringView text)
+{
+    auto bytes = platformEncode(text, nullptr);
+    if (!bytes)
+        return std::nullopt;
+    const auto back = decode(*bytes);
+    if (!back || *back != text)
+        return std::nullopt;
+    return bytes;
+}
+
+QString firstUnencodable(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype width = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        if (!encodeExactly(text.sliced(i, width)))
+            return text.sliced(i, width).toString();
+        i += width - 1;
+    }
+    return QString();
+}
+
+} // namespace
+
+std::optional<QByteArray> encode(QStringView text, QString *error)
+{
+    if (const qsizetype lone = loneSurrogateAt(text); lone >= 0) {
+        if (error)
+            *error = unencodableMessage(codePointName(text[lone]));
+        return std::nullopt;
+    }
+    const QString meant = withMeantCharacters(text);
+    if (auto bytes = encodeExactly(meant))
+        return bytes;
+    if (error)
+        *error = unencodableMessage(firstUnencodable(meant));
+    return std::nullopt;
+}
 
 QString toDisplay(QByteArrayView bytes)
 {

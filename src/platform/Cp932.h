@@ -14,7 +14,10 @@ namespace cp932 {
 // a message that names the offending byte offset.
 std::optional<QString> decode(QByteArrayView bytes, QString *error = nullptr);
 
-// Encodes text; a character that code page 932 cannot hold is an error, never a "?".
+// Encodes text; a character that code page 932 cannot hold (a lone surrogate too) is
+// an error, never a "?". The characters where Japanese input on Linux and on Windows
+// differ (〜 ‖ − ¢ £ ¬ — ¥ ‾) become the code page 932 character a Japanese user
+// means (～ ∥ － ￠ ￡ ￢ ― and the bytes 0x5C and 0x7E), the same on both systems.
 std::optional<QByteArray> encode(QStringView text, QString *error = nullptr);
 
 // For showing stored bytes to a person: undecodable bytes become U+FFFD.

@@ -10,26 +10,31 @@ namespace {
 
 const QByteArray crlf = QByteArrayLiteral("\r\n");
 
-bool isSectionHeader(const QByteArray &trimmed)
+// Names are compared as decoded, case-folded text: folding the bytes would also fold
+// the second bytes of double-byte characters, which may look like ASCII letters.
+QString folded(const QString &name)
 {
-    return trimmed.startsWith('[');
+    return name.toCaseFolded();
 }
 
-// The name between "[" and "]" (or the rest of the line when "]" is missing).
-QString sectionName(const QByteArray &trimmed)
+bool isBlank(char c)
 {
-    QByteArray name = trimmed.mid(1);
-    const qsizetype close = name.indexOf(']');
-    if (close >= 0)
-        name.truncate(close);
-    return cp932::toDisplay(name.trimmed());
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-// Names are compared as decoded text: folding the bytes would also fold the
-// second bytes of double-byte characters, which may look like ASCII letters.
-bool sameName(const QString &a, const QString &b)
+bool isQuote(char c)
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    return c == '"' || c == '\'';
+}
+
+// What the reader would change: blanks it trims, or a pair of quotes it strips.
+bool needsQuotes(const QByteArray &value)
+{
+    if (value.isEmpty())
+        return false;
+    if (isBlank(value.front()) || isBlank(value.back()))
+        return true;
+    return value.size() >= 2 && isQuote(value.front()) && value.back() == value.front();
 }
 
 QByteArray encodeName(const QString &name)
@@ -75,23 +80,45 @@ bool ProfileFile::load(QIODevice &device, QString *error)
     return true;
 }
 
+ProfileFile::Line ProfileFile::makeLine(const QByteArray &text, const QByteArray &ending)
+{
+    Line line;
+    line.text = text;
+    line.ending = ending;
+    // Views: a large file is one allocation per line, not one per step.
+    const QByteArrayView trimmed = QByteArrayView(text).trimmed();
+    if (trimmed.startsWith('[')) {
+        QByteArrayView name = trimmed.sliced(1);
+        if (const qsizetype close = name.indexOf(']'); close >= 0)
+            name.truncate(close);
+        line.kind = Kind::Header;
+        line.foldedName = cp932::toDisplay(name.trimmed()).toCaseFolded();
+    } else if (!trimmed.isEmpty() && !trimmed.startsWith(';')) {
+        if (const qsizetype eq = trimmed.indexOf('='); eq >= 0) {
+            line.kind = Kind::Key;
+            line.foldedName = cp932::toDisplay(trimmed.first(eq).trimmed()).toCaseFolded();
+        }
+    }
+    return line;
+}
+
 void ProfileFile::setBytes(const QByteArray &bytes)
 {
     m_lines.clear();
+    m_lines.reserve(bytes.count('\n') + 1);
+    m_sectionsValid = false;
     qsizetype start = 0;
     while (start < bytes.size()) {
         qsizetype end = bytes.indexOf('\n', start);
-        Line line;
         if (end < 0) {
-            line.text = bytes.mid(start);
+            m_lines.append(makeLine(bytes.mid(start), QByteArray()));
             start = bytes.size();
         } else {
             const bool cr = end > start && bytes[end - 1] == '\r';
-            line.text = bytes.mid(start, end - start - (cr ? 1 : 0));
-            line.ending = cr ? crlf : QByteArrayLiteral("\n");
+            m_lines.append(makeLine(bytes.mid(start, end - start - (cr ? 1 : 0)),
+                                    cr ? crlf : QByteArrayLiteral("\n")));
             start = end + 1;
         }
-        m_lines.append(line);
     }
 }
 
@@ -108,31 +135,41 @@ bool ProfileFile::save(const QString &path, QString *error) const
     return atomicfile::write(path, bytes(), error);
 }
 
+qsizetype ProfileFile::firstHeaderOf(const QString &foldedSection) const
+{
+    if (!m_sectionsValid) {
+        m_sections.clear();
+        m_sectionsValid = true;
+    }
+    // Files hold many sections, but the program asks for few of them, many times over:
+    // each name is searched for once and remembered until lines are inserted.
+    if (const auto known = m_sections.constFind(foldedSection); known != m_sections.cend())
+        return *known;
+    qsizetype found = -1;
+    for (qsizetype i = 0; i < m_lines.size() && found < 0; ++i)
+        if (m_lines[i].kind == Kind::Header && m_lines[i].foldedName == foldedSection)
+            found = i;
+    m_sections.insert(foldedSection, found);
+    return found;
+}
+
 ProfileFile::Location ProfileFile::locate(const QString &section, const QString &key) const
 {
     Location found;
-    bool inside = false;
-    for (qsizetype i = 0; i < m_lines.size(); ++i) {
-        const QByteArray trimmed = m_lines[i].text.trimmed();
-        if (isSectionHeader(trimmed)) {
-            if (inside)
-                break; // keys of a repeated section further down are not seen
-            if (sameName(sectionName(trimmed), section)) {
-                inside = true;
-                found.sectionLine = i;
-                found.lastLine = i;
-            }
-            continue;
-        }
-        if (!inside || trimmed.isEmpty())
+    found.sectionLine = firstHeaderOf(folded(section));
+    if (found.sectionLine < 0)
+        return found;
+    found.lastLine = found.sectionLine;
+    const QString foldedKey = folded(key);
+    // Keys of a repeated section further down are not seen.
+    for (qsizetype i = found.sectionLine + 1; i < m_lines.size(); ++i) {
+        const Line &line = m_lines[i];
+        if (line.kind == Kind::Header)
+            break;
+        if (line.kind == Kind::Other && line.text.trimmed().isEmpty())
             continue;
         found.lastLine = i;
-        if (found.keyLine >= 0 || trimmed.startsWith(';'))
-            continue;
-        const qsizetype eq = trimmed.indexOf('=');
-        if (eq < 0)
-            continue;
-        if (sameName(cp932::toDisplay(trimmed.left(eq).trimmed()), key))
+        if (found.keyLine < 0 && line.kind == Kind::Key && line.foldedName == foldedKey)
             found.keyLine = i;
     }
     return found;
@@ -180,27 +217,37 @@ bool ProfileFile::readBool(const QString &section, const QString &key, bool fall
     return readInt(section, key, fallback ? 1 : 0) != 0;
 }
 
-void ProfileFile::writeBytes(const QString &section, const QString &key, const QByteArray &value)
+bool ProfileFile::canHold(const QByteArray &value)
 {
-    const Line keyLine{encodeName(key) + '=' + value, crlf};
+    return !value.contains('\n') && !value.contains('\r');
+}
+
+bool ProfileFile::writeBytes(const QString &section, const QString &key, const QByteArray &value)
+{
+    if (!canHold(value))
+        return false;
+    const QByteArray stored = needsQuotes(value) ? '"' + value + '"' : value;
+    const Line keyLine = makeLine(encodeName(key) + '=' + stored, crlf);
     const Location at = locate(section, key);
     if (at.keyLine >= 0) {
-        m_lines[at.keyLine].text = keyLine.text;
-        return;
+        m_lines[at.keyLine] = keyLine;
+        return true;
     }
     if (!m_lines.isEmpty() && m_lines.last().ending.isEmpty())
         m_lines.last().ending = crlf;
+    m_sectionsValid = false;
     if (at.sectionLine >= 0) {
         m_lines.insert(at.lastLine + 1, keyLine);
-        return;
+        return true;
     }
-    m_lines.append(Line{'[' + encodeName(section) + ']', crlf});
+    m_lines.append(makeLine('[' + encodeName(section) + ']', crlf));
     m_lines.append(keyLine);
+    return true;
 }
 
-void ProfileFile::writeString(const QString &section, const QString &key, const QString &value)
+bool ProfileFile::writeString(const QString &section, const QString &key, const QString &value)
 {
-    writeBytes(section, key, cp932::fromDisplay(value));
+    return writeBytes(section, key, cp932::fromDisplay(value));
 }
 
 void ProfileFile::writeInt(const QString &section, const QString &key, int value)

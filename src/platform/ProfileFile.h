@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QIODevice>
 #include <QList>
 #include <QString>
@@ -36,21 +37,31 @@ public:
     int readInt(const QString &section, const QString &key, int fallback) const;
     bool readBool(const QString &section, const QString &key, bool fallback) const;
 
-    void writeBytes(const QString &section, const QString &key, const QByteArray &value);
+    // Values are written so that they read back exactly: one with blanks at an end,
+    // or enclosed in a pair of quotes, is written inside quotes. A value holding a
+    // line break cannot be stored: it is refused (false) and the file is unchanged.
+    bool writeBytes(const QString &section, const QString &key, const QByteArray &value);
+    static bool canHold(const QByteArray &value);
     // Characters that code page 932 lacks cannot be stored; callers check text typed
     // by a person before they get here.
-    void writeString(const QString &section, const QString &key, const QString &value);
+    bool writeString(const QString &section, const QString &key, const QString &value);
     void writeInt(const QString &section, const QString &key, int value);
     void writeBool(const QString &section, const QString &key, bool value);
 
     bool hasSection(const QString &section) const;
 
 private:
+    enum class Kind { Other, Header, Key };
     struct Line
     {
         QByteArray text;   // without its line end
         QByteArray ending; // "\r\n", "\n" or "" for a last line without one
+        // Decoded once when the line is read or written: lookups compare names only.
+        Kind kind = Kind::Other;
+        QString foldedName; // section or key name, case-folded
     };
+    static Line makeLine(const QByteArray &text, const QByteArray &ending);
+    qsizetype firstHeaderOf(const QString &foldedSection) const;
     struct Location
     {
         qsizetype sectionLine = -1; // header line of the section, -1 when absent
@@ -61,4 +72,8 @@ private:
     Location locate(const QString &section, const QString &key) const;
 
     QList<Line> m_lines;
+    // First header line of each section asked for (-1: none); forgotten when lines
+    // are inserted.
+    mutable QHash<QString, qsizetype> m_sections;
+    mutable bool m_sectionsValid = false;
 };

@@ -1,6 +1,7 @@
 #include "scores/ScoreEntry.h"
 
 #include "data/ScoreFile.h"
+#include "data/ScoreJournal.h"
 #include "data/Session.h"
 #include "data/SheetConfig.h"
 #include "data/YearFiles.h"
@@ -65,6 +66,14 @@ QString ScoreEntry::title() const
         .arg(m_session.EditGrade);
 }
 
+void ScoreEntry::readSheetDataTelling()
+{
+    QString warning;
+    ReadSheetData(m_session, &warning);
+    if (!warning.isEmpty())
+        m_prompter.message(warning);
+}
+
 bool ScoreEntry::locked() const
 {
     return m_session.TestLock[static_cast<size_t>(currentTest())] == "lock";
@@ -125,7 +134,7 @@ void ScoreEntry::openGrade(OpenMoment moment)
     }
     fillFixedColumns();
     if (moment != OpenMoment::GradeSwitch)
-        ReadSheetData(m_session);
+        readSheetDataTelling();
     m_session.TestNo = currentTest();
     m_scoresHidden = !access;
     m_pendingDigit = false;
@@ -133,6 +142,8 @@ void ScoreEntry::openGrade(OpenMoment moment)
         fillScores();
     else
         blankScores();
+    rememberJournaledScores();
+    offerRecovery();
 }
 
 QString ScoreEntry::firstLine(const QString &message)
@@ -207,7 +218,83 @@ void ScoreEntry::storeAndWrite()
     if (m_scoresHidden)
         return;
     storeGrid();
-    WriteScoreFile(m_session, m_prompter);
+    // Once the file holds everything, the journal has nothing left to keep.
+    if (WriteScoreFile(m_session, m_prompter) && journalAllowed())
+        journal::remove(ScoreFilePath(m_session));
+}
+
+bool ScoreEntry::journalAllowed() const
+{
+    return !m_scoresHidden && m_session.ScoreAccess && !m_session.isSupervisor() &&
+           m_session.FileCode != -1 && m_session.SheetFile == ScoreFilePath(m_session);
+}
+
+void ScoreEntry::rememberJournaledScores()
+{
+    const int rows = slotRows();
+    m_journaled.assign(static_cast<size_t>(rows) * sheet::Subjects, 0);
+    for (int row = 1; row <= rows; ++row)
+        for (int subject = 1; subject <= sheet::Subjects; ++subject)
+            m_journaled[static_cast<size_t>((row - 1) * sheet::Subjects + subject - 1)] =
+                scoreOfText(m_grid.cell(columnOfSubject(subject), row));
+}
+
+void ScoreEntry::journalChanges()
+{
+    if (!journalAllowed())
+        return;
+    const int rows = std::min(slotRows(), int(m_journaled.size() / sheet::Subjects));
+    const QString scoreFile = ScoreFilePath(m_session);
+    for (int row = 1; row <= rows; ++row) {
+        for (int subject = 1; subject <= sheet::Subjects; ++subject) {
+            auto &known =
+                m_journaled[static_cast<size_t>((row - 1) * sheet::Subjects + subject - 1)];
+            const std::int16_t value = scoreOfText(m_grid.cell(columnOfSubject(subject), row));
+            if (value == known)
+                continue;
+            // A journal that cannot be written costs only the recovery, never the typing.
+            journal::append(scoreFile, m_session.FileCode,
+                            journal::Entry{currentTest(), row, subject, value});
+            known = value;
+        }
+    }
+}
+
+void ScoreEntry::offerRecovery()
+{
+    const QString scoreFile = ScoreFilePath(m_session);
+    if (!QFileInfo::exists(journal::pathFor(scoreFile)) || !journalAllowed())
+        return;
+    const auto contents = journal::read(scoreFile);
+    if (contents && contents->owner != m_session.FileCode)
+        return; // another password's typing is not offered here
+    if (!contents || !journal::baseMatches(*contents, scoreFile)) {
+        const QString kept = journal::setAside(scoreFile);
+        m_prompter.message(
+            QStringLiteral("前回、保存されずに終了した入力がありましたが、その後に成績ファイルが"
+                           "変更されているため復元しません。\n\n入力の記録は %1 として残しました。")
+                .arg(QFileInfo(kept).fileName()));
+        return;
+    }
+    const int cells = journal::changedCells(*contents);
+    if (cells == 0) {
+        journal::remove(scoreFile);
+        return;
+    }
+    const QString question =
+        QStringLiteral("前回、保存されずに終了した入力が %1 件あります。復元しますか？").arg(cells);
+    if (m_prompter.ask(question, Prompter::Buttons::YesNo) != Prompter::Answer::Yes) {
+        journal::setAside(scoreFile);
+        return;
+    }
+    const int rows = slotRows();
+    for (const journal::Entry &e : contents->entries)
+        if (e.slot <= rows)
+            m_session.Students[static_cast<size_t>(e.slot)]
+                .Score[static_cast<size_t>(e.test)][static_cast<size_t>(e.subject)] = e.value;
+    m_session.ScoreChanged = true;
+    fillScores();
+    rememberJournaledScores();
 }
 
 void ScoreEntry::switchGrade(int grade)
@@ -221,7 +308,7 @@ void ScoreEntry::switchGrade(int grade)
     m_scoresHidden = false;
     m_session.EditGrade = static_cast<std::uint8_t>(grade);
     BuildScorePath(m_session);
-    ReadSheetData(m_session);
+    readSheetDataTelling();
     openGrade(OpenMoment::GradeSwitch);
 }
 
@@ -234,6 +321,7 @@ bool ScoreEntry::changeTest(int test)
     storeAndWrite();
     m_session.TestNo = test;
     fillScores();
+    rememberJournaledScores();
     return true;
 }
 
@@ -260,6 +348,10 @@ bool ScoreEntry::reload()
     if (access && !m_scoresHidden) {
         fillScores();
         m_pendingDigit = false;
+        // The typing was discarded on purpose: there is nothing left to recover.
+        if (journalAllowed())
+            journal::remove(ScoreFilePath(m_session));
+        rememberJournaledScores();
     }
     return access;
 }

@@ -7,7 +7,9 @@
 #include "scores/GridModel.h"
 
 #include <QString>
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 struct Session;
 class Prompter;
@@ -42,6 +44,10 @@ public:
     bool reload();
     // The grid or the sheet holds scores the score file does not have yet.
     bool holdsUnsavedScores() const;
+    // Appends every score cell changed since the last call to the crash-recovery
+    // journal beside the score file. Every edit command calls it; a form that puts
+    // scores into the grid by other means calls it after.
+    void journalChanges();
 
     void storeGrid();
     void fillScores();
@@ -89,6 +95,15 @@ public:
     std::optional<int> find(const QString &text);
 
 private:
+    // Reads sheet.dat and says which of its values were not usable.
+    void readSheetDataTelling();
+    // Typing is journaled only where this password may write the score file.
+    bool journalAllowed() const;
+    // The grid's scores as the journal has them: after filling the grid from the sheet.
+    void rememberJournaledScores();
+    // A journal left by a session that ended without saving is offered for restoring.
+    void offerRecovery();
+    void typeKey(QChar ch);
     static QString firstLine(const QString &message);
     bool refuseEdit();
     void resizeGrid();
@@ -110,4 +125,6 @@ private:
     bool m_columnSelect = false;
     bool m_headerDrag = false;
     int m_anchorColumn = 0;
+    // Scores of the current test by (row - 1) * Subjects + subject - 1, as last journaled.
+    std::vector<std::int16_t> m_journaled;
 };

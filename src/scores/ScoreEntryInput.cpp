@@ -31,6 +31,12 @@ bool ScoreEntry::refuseEdit()
 
 void ScoreEntry::keyPress(QChar ch)
 {
+    typeKey(ch);
+    journalChanges();
+}
+
+void ScoreEntry::typeKey(QChar ch)
+{
     if (refuseEdit())
         return;
     const int column = m_grid.currentColumn();
@@ -105,6 +111,7 @@ void ScoreEntry::keyRelease(ReleasedKey key)
     case ReleasedKey::Other:
         break;
     }
+    journalChanges();
 }
 
 bool ScoreEntry::rowHoldsStudent(int row) const
@@ -182,6 +189,7 @@ void ScoreEntry::fillSelection(FillKind kind)
         for (int column = s.left; column <= s.right; ++column)
             m_grid.setCell(column, row, text);
     m_pendingDigit = false;
+    journalChanges();
 }
 
 void ScoreEntry::deleteSelection()
@@ -190,6 +198,7 @@ void ScoreEntry::deleteSelection()
         return;
     clearSelection(m_grid);
     m_pendingDigit = false;
+    journalChanges();
 }
 
 void ScoreEntry::cut()
@@ -198,6 +207,7 @@ void ScoreEntry::cut()
         return;
     cutSelection(m_grid);
     m_pendingDigit = false;
+    journalChanges();
 }
 
 void ScoreEntry::paste()
@@ -206,6 +216,7 @@ void ScoreEntry::paste()
         return;
     ::paste(m_grid);
     m_pendingDigit = false;
+    journalChanges();
 }
 
 void ScoreEntry::copy() const

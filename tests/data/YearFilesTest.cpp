@@ -187,7 +187,7 @@ TEST(SheetData, UnreadableFileLeavesTheSessionAndFailedWriteReports)
 
     EXPECT_FALSE(ReadSheetData(session, prompter));
     EXPECT_EQ(session.TestNo, 6);
-    EXPECT_EQ(prompter.messages, QStringList{SheetDataUnreadableMessage()});
+    EXPECT_EQ(prompter.messages, QStringList{SheetDataUnreadableMessage(SheetDataPath(session))});
 
     prompter.messages.clear();
     EXPECT_FALSE(WriteSheetData(session, prompter));

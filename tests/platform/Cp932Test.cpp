@@ -74,6 +74,52 @@ TEST(Cp932, UnencodableCharacterIsAnErrorNotAQuestionMark)
     EXPECT_EQ(cp932::fromDisplay(QStringLiteral("a😀b")), QByteArray("a?b"));
 }
 
+// Characters that Japanese input gives differently on Linux and Windows: each becomes
+// the code page 932 byte a Japanese user means, the same on both systems.
+TEST(Cp932, InputVariantsMapToTheCodePage932CharacterMeant)
+{
+    const struct
+    {
+        const char16_t *typed;
+        QByteArray bytes;
+    } cases[] = {
+        {u"\u301C", QByteArray("\x81\x60")}, {u"\u2016", QByteArray("\x81\x61")},
+        {u"\u2212", QByteArray("\x81\x7C")}, {u"\u00A2", QByteArray("\x81\x91")},
+        {u"\u00A3", QByteArray("\x81\x92")}, {u"\u00AC", QByteArray("\x81\xCA")},
+        {u"\u2014", QByteArray("\x81\x5C")}, {u"\u00A5", QByteArray("\x5C")},
+        {u"\u203E", QByteArray("\x7E")},     {u"\uFF5E", QByteArray("\x81\x60")},
+        {u"\u2015", QByteArray("\x81\x5C")}, {u"\\", QByteArray("\x5C")},
+    };
+    for (const auto &c : cases) {
+        const QString typed = QString::fromUtf16(c.typed);
+        EXPECT_EQ(cp932::encode(typed), c.bytes) << typed.toStdString();
+    }
+}
+
+TEST(Cp932, EveryOtherCharacterWithoutACodeIsRefusedByName)
+{
+    const QString loneHigh = QString(QChar(0xD83D));
+    const QString loneLow = QStringLiteral("a") + QChar(0xDE00);
+    const struct
+    {
+        QString text;
+        QString named;
+    } cases[] = {
+        {QStringLiteral("x\u00E9"), QStringLiteral("\u00E9")},        // é: no code, no "e"
+        {QStringLiteral("\u20AC"), QStringLiteral("\u20AC")},         // €
+        {QStringLiteral("\u00B5"), QStringLiteral("\u00B5")},         // µ: no best fit to μ
+        {QStringLiteral("\u00A6"), QStringLiteral("\u00A6")},         // ¦
+        {QStringLiteral("\U0001F600"), QStringLiteral("\U0001F600")}, // outside the BMP
+        {loneHigh, QStringLiteral("U+D83D")},
+        {loneLow, QStringLiteral("U+DE00")},
+    };
+    for (const auto &c : cases) {
+        QString error;
+        EXPECT_FALSE(cp932::encode(c.text, &error).has_value()) << c.text.toStdString();
+        EXPECT_TRUE(error.contains(c.named)) << error.toStdString();
+    }
+}
+
 TEST(Cp932, JapaneseTextRoundTrips)
 {
     const QString text = QStringLiteral("髙橋　①ｶﾙﾃﾝ～学年末");

@@ -119,4 +119,53 @@ TEST(ProfileFile, FailedSaveKeepsTheOldFile)
     EXPECT_EQ(dir.read(QStringLiteral("sub/a.ini")), QByteArray("[A]\r\nx=1\r\n"));
 }
 
+// Values the reader would trim or unquote are written so that they come back exactly.
+TEST(ProfileFile, EveryValueReadsBackExactly)
+{
+    const QByteArray values[] = {
+        " leading",        "trailing ", " both ", "\ttab",   "\"quoted\"",   "'single'",    "\"",
+        "\"open",          "close\"",   "' \"",   " \"a\" ", "\"\"",         "''",          "a=b",
+        "; not a comment", "[x]",       "",       "plain",   sjis(" 髙橋 "), sjis("\"○×\"")};
+    for (const QByteArray &value : values) {
+        ProfileFile ini;
+        ini.setBytes("[S]\r\nk=old\r\n");
+        ASSERT_TRUE(ini.writeBytes(QStringLiteral("S"), QStringLiteral("k"), value));
+        ASSERT_TRUE(ini.writeBytes(QStringLiteral("S"), QStringLiteral("new"), value));
+        ProfileFile reread;
+        reread.setBytes(ini.bytes());
+        EXPECT_EQ(reread.value(QStringLiteral("S"), QStringLiteral("k")), value) << value.data();
+        EXPECT_EQ(reread.value(QStringLiteral("S"), QStringLiteral("new")), value) << value.data();
+    }
+}
+
+TEST(ProfileFile, ValueWithALineBreakIsRefusedAndTheFileKept)
+{
+    ProfileFile ini;
+    ini.setBytes("[S]\r\nk=old\r\n");
+    EXPECT_FALSE(ini.writeBytes(QStringLiteral("S"), QStringLiteral("k"), "a\r\n[T]\r\nx=1"));
+    EXPECT_FALSE(ini.writeBytes(QStringLiteral("S"), QStringLiteral("k"), "a\nb"));
+    EXPECT_EQ(ini.bytes(), QByteArray("[S]\r\nk=old\r\n"));
+}
+
+// Section and key names are decoded once per line; lookups after a write that
+// inserted lines still find the first section of a name.
+TEST(ProfileFile, LookupsStayRightAfterInsertionsAmongManySections)
+{
+    QByteArray many;
+    for (int i = 0; i < 2000; ++i)
+        many += "[s" + QByteArray::number(i) + "]\r\n";
+    many += "[S5]\r\nk=second\r\n";
+    ProfileFile ini;
+    ini.setBytes(many);
+    EXPECT_FALSE(ini.value(QStringLiteral("s5"), QStringLiteral("k")).has_value());
+    ini.writeInt(QStringLiteral("S3"), QStringLiteral("k"), 3);
+    ini.writeInt(QStringLiteral("s5"), QStringLiteral("k"), 5);
+    ini.writeInt(QStringLiteral("新"), QStringLiteral("k"), 7);
+    EXPECT_EQ(ini.readInt(QStringLiteral("s3"), QStringLiteral("K"), 0), 3);
+    EXPECT_EQ(ini.readInt(QStringLiteral("S5"), QStringLiteral("k"), 0), 5);
+    EXPECT_EQ(ini.readInt(QStringLiteral("新"), QStringLiteral("k"), 0), 7);
+    EXPECT_TRUE(
+        ini.bytes().startsWith("[s0]\r\n[s1]\r\n[s2]\r\n[s3]\r\nk=3\r\n[s4]\r\n[s5]\r\nk=5"));
+}
+
 } // namespace

@@ -162,6 +162,12 @@ TEST(DamagedClassData, CountsStayUsableAndAGradeTooLargeIsRefusedWhereverItIsUse
         s.LoginCode = Owner;
         ScriptedPrompter prompter;
         ASSERT_TRUE(ReadClassData(s, prompter, Year));
+        // A value read as its default is named once, with the file.
+        ASSERT_LE(prompter.messages.size(), 1);
+        if (!prompter.messages.isEmpty()) {
+            EXPECT_TRUE(prompter.messages[0].contains(QStringLiteral("class.dat")));
+        }
+        prompter.messages.clear();
         ASSERT_GE(s.ClassMax, 1);
         ASSERT_LE(s.ClassMax, sheet::MaxSlots);
         for (int g = 1; g <= 3; ++g) {

@@ -461,3 +461,27 @@ TEST(ScoreEntryWindow, ReloadKeepsAnOwnershipNotYetWritten)
     f.form->close();
     EXPECT_EQ(f.trailerOnDisk(), QByteArray("4321") + QByteArray(8, '\xFF'));
 }
+
+TEST(ScoreEntryWindow, ScoresTypedBeforeACrashAreOfferedBackOnTheNextOpening)
+{
+    Form f;
+    f.open();
+    const QByteArray saved = f.fileBytes();
+    f.goTo(5, 4);
+    f.type("64");
+    f.goTo(6, 1);
+    f.type("-");
+    // The program dies: no save moment, and the window never closes.
+    f.form.reset();
+    EXPECT_EQ(f.fileBytes(), saved);
+
+    f.prompter.answers.enqueue(Prompter::Answer::Yes);
+    f.open();
+    EXPECT_EQ(f.prompter.questions,
+              QStringList{u"前回、保存されずに終了した入力が 2 件あります。復元しますか？"_qs});
+    EXPECT_EQ(f.cell(5, 4), u"64"_qs);
+    EXPECT_EQ(f.cell(6, 1), u"欠"_qs);
+    f.form->findChild<QToolButton *>(u"closeButton"_qs)->click();
+    EXPECT_EQ(f.recordOnDisk(4).Score[1][5], 64);
+    EXPECT_EQ(f.recordOnDisk(1).Score[1][6], -1);
+}
