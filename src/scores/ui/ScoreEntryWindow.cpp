@@ -305,8 +305,11 @@ void ScoreEntryWindow::importText()
         return;
     TextImportDialog dialog(m_session, m_prompter, m_entry.grid(), this);
     dialog.move(frameGeometry().right() + 1, frameGeometry().top());
-    if (dialog.exec() == QDialog::Accepted)
+    if (dialog.exec() == QDialog::Accepted) {
         m_entry.dropPendingDigit();
+        // Imported scores are typing not yet saved: the crash journal keeps them too.
+        m_entry.journalChanges();
+    }
 }
 
 void ScoreEntryWindow::exportText()
