@@ -26,8 +26,12 @@ void ShowPrintPreview(QWidget *parent, const QString &title, QPageSize::PageSize
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter *device) {
         PagedDeviceTarget painted(*device);
         OneDocumentTarget joined(painted, title);
-        job(joined);
+        const bool printed = job(joined);
         joined.finish();
+        // A run that stopped (its message has been shown) leaves nothing to look at:
+        // an empty preview would only look like a fault.
+        if (!printed || joined.pageCount() == 0)
+            QMetaObject::invokeMethod(&dialog, &QDialog::reject, Qt::QueuedConnection);
     });
     dialog.resize(800, 900);
     dialog.exec();

@@ -251,6 +251,27 @@ TEST(ReportDialog, PreviewShowsEveryPageOfTheSet)
     EXPECT_TRUE(f.prompter.messages.isEmpty()) << f.prompter.transcript().toStdString();
 }
 
+TEST(ReportDialog, PreviewOfARunThatStopsClosesByItself)
+{
+    Form f;
+    bool stayedOpen = false;
+    f.withDialog([&](ReportDialog *d) {
+        chooseOnly(d, {ReportKind::GradeList});
+        chooseClasses(d, {});
+        onModal<QPrintPreviewDialog>([&](QPrintPreviewDialog *preview) {
+            // Closed by hand only if it is still open after a while.
+            QTimer::singleShot(3000, preview, [&stayedOpen, preview] {
+                stayedOpen = true;
+                preview->reject();
+            });
+        });
+        d->previewButton->click();
+    });
+    EXPECT_FALSE(stayedOpen);
+    EXPECT_EQ(f.prompter.messages,
+              QStringList{u"印刷するクラスを「クラス別指定」で選んでください。"_qs});
+}
+
 TEST(ReportDialog, SavesTheSetAsOnePdf)
 {
     Form f;
