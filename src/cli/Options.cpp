@@ -1,6 +1,7 @@
 #include "cli/Options.h"
 
 #include <QTextStream>
+#include <algorithm>
 
 Options::Options(const QStringList &args, const QSet<QString> &flags)
 {
@@ -64,4 +65,22 @@ int Options::fail(const QString &message)
 {
     QTextStream(stderr) << "karuten-cli: " << message << '\n';
     return 1;
+}
+
+bool ParseClassList(const QString &text, int classCount, std::vector<int> &classes, QString &error)
+{
+    for (const QString &part : text.split(QLatin1Char(','))) {
+        bool isNumber = false;
+        const int c = part.trimmed().toInt(&isNumber);
+        if (!isNumber || c < 1 || c > classCount) {
+            error = QStringLiteral("--classes: \"%1\" is not a class of this grade (1 to %2)")
+                        .arg(part)
+                        .arg(classCount);
+            return false;
+        }
+        classes.push_back(c);
+    }
+    std::sort(classes.begin(), classes.end());
+    classes.erase(std::unique(classes.begin(), classes.end()), classes.end());
+    return true;
 }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 class Options
 {
@@ -33,3 +34,7 @@ private:
     QSet<QString> m_flags;
     QString m_error;
 };
+
+// "1,3" into the ascending, distinct class numbers 1..classCount; false with `error`
+// set for a part that is not a class of the grade.
+bool ParseClassList(const QString &text, int classCount, std::vector<int> &classes, QString &error);

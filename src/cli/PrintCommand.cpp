@@ -27,25 +27,6 @@
 
 namespace {
 
-// "1,3" into ascending class numbers of the grade.
-bool parseClasses(const QString &text, int classCount, std::vector<int> &classes, QString &error)
-{
-    for (const QString &part : text.split(QLatin1Char(','))) {
-        bool isNumber = false;
-        const int c = part.trimmed().toInt(&isNumber);
-        if (!isNumber || c < 1 || c > classCount) {
-            error = QStringLiteral("--classes: \"%1\" is not a class of this grade (1 to %2)")
-                        .arg(part)
-                        .arg(classCount);
-            return false;
-        }
-        classes.push_back(c);
-    }
-    std::sort(classes.begin(), classes.end());
-    classes.erase(std::unique(classes.begin(), classes.end()), classes.end());
-    return true;
-}
-
 ReportSettings savedSettings(const Session &session, ScriptedPrompter &prompter)
 {
     ReportSettings settings;
@@ -145,7 +126,7 @@ int runPrint(const QStringList &args)
     std::vector<int> classes;
     const int classCount = std::min(session.ClassCount[session.EditGrade], MaxClasses);
     if (options.has(QStringLiteral("classes"))) {
-        if (!parseClasses(options.value(QStringLiteral("classes")), classCount, classes, error))
+        if (!ParseClassList(options.value(QStringLiteral("classes")), classCount, classes, error))
             return Options::fail(error);
     } else {
         classes = savedClasses(session, prompter);

@@ -52,20 +52,7 @@ bool confirmationClasses(Options &options, const Session &session, std::vector<i
             classes.push_back(c);
         return true;
     }
-    for (const QString &part : options.value(QStringLiteral("classes")).split(QLatin1Char(','))) {
-        bool isNumber = false;
-        const int c = part.trimmed().toInt(&isNumber);
-        if (!isNumber || c < 1 || c > classCount) {
-            error = QStringLiteral("--classes: \"%1\" is not a class of this grade (1 to %2)")
-                        .arg(part)
-                        .arg(classCount);
-            return false;
-        }
-        classes.push_back(c);
-    }
-    std::sort(classes.begin(), classes.end());
-    classes.erase(std::unique(classes.begin(), classes.end()), classes.end());
-    return true;
+    return ParseClassList(options.value(QStringLiteral("classes")), classCount, classes, error);
 }
 
 int printConfirmation(Options &options, Session &session, ScriptedPrompter &prompter,

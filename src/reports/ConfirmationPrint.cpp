@@ -18,16 +18,6 @@ constexpr std::array<double, scorecells::ColumnCount> ColumnX{5,  12, 20,  50,  
 constexpr double FirstLine = 15;
 constexpr double LinePitch = 4.5;
 
-const QStringList &headerTitles()
-{
-    static const QStringList titles{
-        QStringLiteral("番号"), QStringLiteral("性"),   QStringLiteral("氏　名"),
-        QStringLiteral("国語"), QStringLiteral("社会"), QStringLiteral("数学"),
-        QStringLiteral("理科"), QStringLiteral("英語"), QStringLiteral("音楽"),
-        QStringLiteral("美術"), QStringLiteral("保体"), QStringLiteral("技家")};
-    return titles;
-}
-
 int toPixels(double mm, int dpi)
 {
     return static_cast<int>(std::lround(mm * dpi / 25.4));
@@ -77,7 +67,7 @@ GridModel ConfirmationGridFromSheet(const Session &session, bool hidden)
                                    static_cast<int>(session.Students.size()) - 1);
     grid.setSize(scorecells::ColumnCount, std::max(0, rows) + 1);
     for (int c = 0; c < scorecells::ColumnCount; ++c)
-        grid.setCell(c, 0, headerTitles()[c]);
+        grid.setCell(c, 0, scorecells::columnTitles()[c]);
     const auto test = static_cast<size_t>(std::clamp(session.TestNo, 1, sheet::Tests));
     for (int row = 1; row <= rows; ++row) {
         const StudentRecord &student = session.Students[static_cast<size_t>(row)];

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <cstdint>
 #include <optional>
@@ -24,6 +25,9 @@ inline int columnOfSubject(int subject)
 {
     return subject + FirstSubjectColumn - 1;
 }
+
+// The heading of each column: "番号", "性", "氏　名" and the nine subjects' short names.
+const QStringList &columnTitles();
 
 // "男", "女", "転男", "転女", or a full-width blank for a slot without a student.
 QString sexMark(int sex);

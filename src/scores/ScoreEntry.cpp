@@ -15,20 +15,6 @@
 
 using namespace scorecells;
 
-namespace {
-
-const QStringList &columnTitles()
-{
-    static const QStringList titles{
-        QStringLiteral("番号"), QStringLiteral("性"),   QStringLiteral("氏　名"),
-        QStringLiteral("国語"), QStringLiteral("社会"), QStringLiteral("数学"),
-        QStringLiteral("理科"), QStringLiteral("英語"), QStringLiteral("音楽"),
-        QStringLiteral("美術"), QStringLiteral("保体"), QStringLiteral("技家")};
-    return titles;
-}
-
-} // namespace
-
 ScoreEntry::ScoreEntry(Session &session, Prompter &prompter)
     : m_session(session), m_prompter(prompter)
 {

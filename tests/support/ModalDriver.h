@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <gtest/gtest.h>
 
 // Runs `action` on the next modal dialog of type T (waits at most five seconds).
 template <class T> void whenModal(std::function<void(T *)> action)
@@ -24,4 +25,20 @@ template <class T> void whenModal(std::function<void(T *)> action)
             action(dialog);
     });
     timer->start();
+}
+
+// The same, with a test failure when no such dialog comes up within about three
+// seconds.
+template <typename D> void onModal(std::function<void(D *)> act, int tries = 300)
+{
+    QTimer::singleShot(10, [act, tries] {
+        if (auto *dialog = qobject_cast<D *>(QApplication::activeModalWidget())) {
+            act(dialog);
+            return;
+        }
+        if (tries > 0)
+            onModal<D>(act, tries - 1);
+        else
+            ADD_FAILURE() << "no dialog appeared";
+    });
 }

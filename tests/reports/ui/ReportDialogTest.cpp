@@ -8,6 +8,7 @@
 #include "reports/ReportRun.h"
 #include "scores/ScoreEntryFixture.h"
 #include "scores/ui/ScoreEntryWindow.h"
+#include "support/ModalDriver.h"
 #include "support/TempDir.h"
 
 #include <QApplication>
@@ -32,21 +33,6 @@
 using entryfixture::Grade;
 
 namespace {
-
-// Runs `act` on the dialog of type D once it is shown modally.
-template <typename D> void onModal(std::function<void(D *)> act, int tries = 300)
-{
-    QTimer::singleShot(10, [act, tries] {
-        if (auto *dialog = qobject_cast<D *>(QApplication::activeModalWidget())) {
-            act(dialog);
-            return;
-        }
-        if (tries > 0)
-            onModal<D>(act, tries - 1);
-        else
-            ADD_FAILURE() << "no dialog appeared";
-    });
-}
 
 // Screenshots for a person to look at, when KARUTEN_SHOTS names a folder.
 void shoot(QWidget *widget, const QString &name)

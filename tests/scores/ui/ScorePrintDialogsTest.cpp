@@ -10,6 +10,7 @@
 #include "scores/ui/ConfirmationPrintDialog.h"
 #include "scores/ui/RawScorePrintDialog.h"
 #include "scores/ui/ScoreEntryWindow.h"
+#include "support/ModalDriver.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -28,20 +29,6 @@
 using entryfixture::Grade;
 
 namespace {
-
-template <typename D> void onModal(std::function<void(D *)> act, int tries = 300)
-{
-    QTimer::singleShot(10, [act, tries] {
-        if (auto *dialog = qobject_cast<D *>(QApplication::activeModalWidget())) {
-            act(dialog);
-            return;
-        }
-        if (tries > 0)
-            onModal<D>(act, tries - 1);
-        else
-            ADD_FAILURE() << "no dialog appeared";
-    });
-}
 
 struct Slips : Grade
 {

@@ -9,6 +9,7 @@
 #include "scores/ui/TextExportDialog.h"
 #include "scores/ui/TextImportDialog.h"
 #include "scores/ui/UntestedSubjectsDialog.h"
+#include "support/ModalDriver.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,21 +31,6 @@ using entryfixture::Grade;
 using scorecells::columnOfSubject;
 
 namespace {
-
-// Runs `act` on the dialog of type D once it is shown modally.
-template <typename D> void onModal(std::function<void(D *)> act, int tries = 300)
-{
-    QTimer::singleShot(10, [act, tries] {
-        if (auto *dialog = qobject_cast<D *>(QApplication::activeModalWidget())) {
-            act(dialog);
-            return;
-        }
-        if (tries > 0)
-            onModal<D>(act, tries - 1);
-        else
-            ADD_FAILURE() << "no dialog appeared";
-    });
-}
 
 void press(QDialog *dialog, QDialogButtonBox::StandardButton which)
 {
