@@ -1,10 +1,13 @@
 #include "platform/ui/FormStyle.h"
 
+#include <QButtonGroup>
 #include <QDialogButtonBox>
 #include <QIcon>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
+#include <QSpinBox>
 #include <QWidget>
 #include <algorithm>
 
@@ -59,6 +62,24 @@ void keepOnScreen(QWidget *window)
 void placeBelow(QWidget *dialog, const QWidget *anchor)
 {
     dialog->move(anchor->mapToGlobal(QPoint(0, anchor->height())));
+}
+
+QSpinBox *numberBox(const QString &name, int low, int high, QWidget *parent)
+{
+    auto *box = new QSpinBox(parent);
+    box->setObjectName(name);
+    box->setRange(low, high);
+    box->setAlignment(Qt::AlignRight);
+    return box;
+}
+
+QRadioButton *groupedRadio(const QString &name, const QString &text, QButtonGroup *group,
+                           QWidget *parent)
+{
+    auto *button = new QRadioButton(text, parent);
+    button->setObjectName(name);
+    group->addButton(button);
+    return button;
 }
 
 } // namespace formstyle

@@ -6,9 +6,12 @@
 #include <QKeySequence>
 #include <QMenu>
 
+class QButtonGroup;
 class QDialogButtonBox;
 class QLineEdit;
 class QPushButton;
+class QRadioButton;
+class QSpinBox;
 class QString;
 class QWidget;
 
@@ -31,6 +34,12 @@ QDialogButtonBox *okCancelButtons(QWidget *parent);
 // `cancelCaption`, in a button box laid out the platform's way.
 QDialogButtonBox *okCancelPair(QWidget *parent, const QString &cancelCaption, QPushButton *&ok,
                                QPushButton *&cancel);
+
+// A right-aligned number box for low..high, named `name`.
+QSpinBox *numberBox(const QString &name, int low, int high, QWidget *parent);
+// A radio button named `name` in `group`.
+QRadioButton *groupedRadio(const QString &name, const QString &text, QButtonGroup *group,
+                           QWidget *parent);
 
 // Moves a top-level `window` the least distance that puts it wholly on the screen
 // it is on, so no form opens with a part out of the teacher's reach.

@@ -23,23 +23,6 @@ using namespace roster;
 
 namespace {
 
-QSpinBox *spinBox(const QString &name, int low, int high, QWidget *parent)
-{
-    auto *box = new QSpinBox(parent);
-    box->setObjectName(name);
-    box->setRange(low, high);
-    box->setAlignment(Qt::AlignRight);
-    return box;
-}
-
-QRadioButton *radio(const QString &name, const QString &text, QButtonGroup *group, QWidget *parent)
-{
-    auto *button = new QRadioButton(text, parent);
-    button->setObjectName(name);
-    group->addButton(button);
-    return button;
-}
-
 constexpr int SexNone = 0;
 constexpr int SexBoy = 1;
 constexpr int SexGirl = 2;
@@ -73,21 +56,22 @@ void ClassAssignmentDialog::buildControls()
     classTabs->setObjectName(QStringLiteral("classTabs"));
     classTabs->setExpanding(false);
     auto *modes = new QButtonGroup(this);
-    separateButton = radio(u"separateButton"_qs, u"不連続(男女別)"_qs, modes, this);
-    continuousButton = radio(u"continuousButton"_qs, u"連続"_qs, modes, this);
-    start1Box = spinBox(u"start1Box"_qs, 1, MaxNumber, this);
-    end1Box = spinBox(u"end1Box"_qs, 1, MaxNumber, this);
-    start2Box = spinBox(u"start2Box"_qs, 1, MaxNumber, this);
-    end2Box = spinBox(u"end2Box"_qs, -1, 999, this);
+    separateButton =
+        formstyle::groupedRadio(u"separateButton"_qs, u"不連続(男女別)"_qs, modes, this);
+    continuousButton = formstyle::groupedRadio(u"continuousButton"_qs, u"連続"_qs, modes, this);
+    start1Box = formstyle::numberBox(u"start1Box"_qs, 1, MaxNumber, this);
+    end1Box = formstyle::numberBox(u"end1Box"_qs, 1, MaxNumber, this);
+    start2Box = formstyle::numberBox(u"start2Box"_qs, 1, MaxNumber, this);
+    end2Box = formstyle::numberBox(u"end2Box"_qs, -1, 999, this);
     end2Box->setReadOnly(true);
     end2Box->setButtonSymbols(QAbstractSpinBox::NoButtons);
     auto *sexes1 = new QButtonGroup(this);
-    range1Boy = radio(u"range1Boy"_qs, u"男"_qs, sexes1, this);
-    range1Girl = radio(u"range1Girl"_qs, u"女"_qs, sexes1, this);
-    range1None = radio(u"range1None"_qs, u"無し"_qs, sexes1, this);
+    range1Boy = formstyle::groupedRadio(u"range1Boy"_qs, u"男"_qs, sexes1, this);
+    range1Girl = formstyle::groupedRadio(u"range1Girl"_qs, u"女"_qs, sexes1, this);
+    range1None = formstyle::groupedRadio(u"range1None"_qs, u"無し"_qs, sexes1, this);
     auto *sexes2 = new QButtonGroup(this);
-    range2Boy = radio(u"range2Boy"_qs, u"男"_qs, sexes2, this);
-    range2Girl = radio(u"range2Girl"_qs, u"女"_qs, sexes2, this);
+    range2Boy = formstyle::groupedRadio(u"range2Boy"_qs, u"男"_qs, sexes2, this);
+    range2Girl = formstyle::groupedRadio(u"range2Girl"_qs, u"女"_qs, sexes2, this);
     sameForAllButton = new QPushButton(QStringLiteral("全クラス　同設定"), this);
     sameForAllButton->setObjectName(QStringLiteral("sameForAllButton"));
 

@@ -17,23 +17,6 @@ using namespace roster;
 
 namespace {
 
-QSpinBox *spinBox(const QString &name, int low, int high, QWidget *parent)
-{
-    auto *box = new QSpinBox(parent);
-    box->setObjectName(name);
-    box->setRange(low, high);
-    box->setAlignment(Qt::AlignRight);
-    return box;
-}
-
-QRadioButton *radio(const QString &name, const QString &text, QButtonGroup *group, QWidget *parent)
-{
-    auto *button = new QRadioButton(text, parent);
-    button->setObjectName(name);
-    group->addButton(button);
-    return button;
-}
-
 const QString boyText = QStringLiteral("男");
 const QString girlText = QStringLiteral("女");
 const QString noneText = QStringLiteral("　");
@@ -46,32 +29,33 @@ NumberFillDialog::NumberFillDialog(int classMax, int classCount, QWidget *parent
     setObjectName(QStringLiteral("NumberFillDialog"));
     setWindowTitle(QStringLiteral("番号　埋め込み"));
     auto *modes = new QButtonGroup(this);
-    separateButton = radio(u"separateButton"_qs, u"不連続(男女別)"_qs, modes, this);
-    continuousButton = radio(u"continuousButton"_qs, u"連続"_qs, modes, this);
+    separateButton =
+        formstyle::groupedRadio(u"separateButton"_qs, u"不連続(男女別)"_qs, modes, this);
+    continuousButton = formstyle::groupedRadio(u"continuousButton"_qs, u"連続"_qs, modes, this);
 
     const int classes = std::clamp(classCount, 1, 20);
-    firstClassBox = spinBox(u"firstClassBox"_qs, 1, classes, this);
-    lastClassBox = spinBox(u"lastClassBox"_qs, 1, classes, this);
+    firstClassBox = formstyle::numberBox(u"firstClassBox"_qs, 1, classes, this);
+    lastClassBox = formstyle::numberBox(u"lastClassBox"_qs, 1, classes, this);
     // Arrows only: a typed class could pass the other box.
     for (QSpinBox *box : {firstClassBox, lastClassBox}) {
         if (auto *edit = box->findChild<QLineEdit *>())
             edit->setReadOnly(true);
     }
-    start1Box = spinBox(u"start1Box"_qs, 1, MaxNumber, this);
-    end1Box = spinBox(u"end1Box"_qs, 1, MaxNumber, this);
-    start2Box = spinBox(u"start2Box"_qs, 1, MaxNumber, this);
-    end2Box = spinBox(u"end2Box"_qs, -1, 200, this);
+    start1Box = formstyle::numberBox(u"start1Box"_qs, 1, MaxNumber, this);
+    end1Box = formstyle::numberBox(u"end1Box"_qs, 1, MaxNumber, this);
+    start2Box = formstyle::numberBox(u"start2Box"_qs, 1, MaxNumber, this);
+    end2Box = formstyle::numberBox(u"end2Box"_qs, -1, 200, this);
     end2Box->setReadOnly(true);
     end2Box->setButtonSymbols(QAbstractSpinBox::NoButtons);
 
     auto *sexes1 = new QButtonGroup(this);
-    range1Boy = radio(u"range1Boy"_qs, boyText, sexes1, this);
-    range1Girl = radio(u"range1Girl"_qs, girlText, sexes1, this);
-    range1None = radio(u"range1None"_qs, u"無し"_qs, sexes1, this);
+    range1Boy = formstyle::groupedRadio(u"range1Boy"_qs, boyText, sexes1, this);
+    range1Girl = formstyle::groupedRadio(u"range1Girl"_qs, girlText, sexes1, this);
+    range1None = formstyle::groupedRadio(u"range1None"_qs, u"無し"_qs, sexes1, this);
     auto *sexes2 = new QButtonGroup(this);
-    range2Boy = radio(u"range2Boy"_qs, boyText, sexes2, this);
-    range2Girl = radio(u"range2Girl"_qs, girlText, sexes2, this);
-    range2None = radio(u"range2None"_qs, u"無し"_qs, sexes2, this);
+    range2Boy = formstyle::groupedRadio(u"range2Boy"_qs, boyText, sexes2, this);
+    range2Girl = formstyle::groupedRadio(u"range2Girl"_qs, girlText, sexes2, this);
+    range2None = formstyle::groupedRadio(u"range2None"_qs, u"無し"_qs, sexes2, this);
 
     auto *modeRow = new QHBoxLayout;
     modeRow->addWidget(separateButton);
