@@ -9,6 +9,7 @@
 #include "data/SchoolYear.h"
 #include "data/Session.h"
 #include "platform/ScriptedPrompter.h"
+#include "reports/ReportSettings.h"
 
 #include <QDate>
 #include <QDir>
@@ -30,6 +31,22 @@ std::optional<int> optionalInteger(Options &options, const QString &name, int lo
     if (!options.has(name))
         return fallback;
     return options.integer(name, low, high);
+}
+
+// Every class of every grade chosen for the class reports, so that the report dialog
+// prints the sample at once.
+bool chooseEveryClass(Session &session, ScriptedPrompter &prompter, int year)
+{
+    for (int grade = 1; grade <= 3; ++grade) {
+        session.EditYear = year;
+        session.EditGrade = static_cast<std::uint8_t>(grade);
+        ReportSettings settings = DefaultReportSettings(QDate::currentDate());
+        for (int c = 1; c <= session.ClassCount[static_cast<size_t>(grade)] && c <= MaxClasses; ++c)
+            settings.classChosen[static_cast<size_t>(c)] = true;
+        if (!SaveReportSettings(session, prompter, settings))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -59,7 +76,7 @@ int runSample(const QStringList &args)
                                  .arg(*year)
                                  .arg(QDir::toNativeSeparators(folder)));
     const SampleYearShape shape{*year, *students, static_cast<std::uint32_t>(*seed)};
-    if (!WriteSampleYear(session, prompter, shape))
+    if (!WriteSampleYear(session, prompter, shape) || !chooseEveryClass(session, prompter, *year))
         return Options::fail(LastMessage(prompter, QStringLiteral("cannot write the sample")));
     QTextStream(stdout) << "sample year " << *year << " written to "
                         << QDir::toNativeSeparators(folder) << " (" << *students

@@ -10,11 +10,13 @@
 #include "platform/ScriptedPrompter.h"
 #include "support/Processes.h"
 
+#include "platform/Cp932.h"
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -252,6 +254,12 @@ TEST(SampleCommand, WritesAYearThatStatsAndPrintWorkOn)
                            QStringLiteral("--pdf"), pdf});
     ASSERT_EQ(print.exitCode, 0) << print.err.toStdString();
     EXPECT_GT(QFileInfo(pdf).size(), 1000);
+    // The report dialog finds every class chosen, so the sample prints at once.
+    for (const char *grade : {"1年", "2年", "3年"})
+        EXPECT_TRUE(
+            dir.read(QStringLiteral("%1年/%2/print.dat").arg(Year).arg(QString::fromUtf8(grade)))
+                .contains(cp932::bytesOf("クラス別=○○○")))
+            << grade;
 }
 
 TEST(SampleCommand, RefusesAYearWithDataAndBadOptions)
