@@ -492,6 +492,7 @@ void RosterWindow::done(int result)
         closePalette();
         m_grid->setInPlaceEditing(false);
         m_editor.saveWithRosterText();
+        m_editor.release();
         m_session.RosterLeft = frameGeometry().x();
         m_session.RosterTop = frameGeometry().y();
         m_session.RosterHeight = height();
