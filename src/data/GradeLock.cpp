@@ -97,8 +97,8 @@ std::optional<GradeLock::Holder> GradeLock::holderOf(const QString &scoreFile)
         holder.host = QStringLiteral("不明");
     if (!holder.since.isValid())
         holder.since = info.lastModified();
-    // A lock file that does not say whose it is cannot be told from a crashed save of
-    // one: the teacher decides.
+    // A lock file that does not say whose it is (cut short as it was made) holds
+    // nobody: the teacher may break it like any other stale one.
     const bool gone =
         !known || (holder.host == QSysInfo::machineHostName() && !processRunning(holder.pid));
     holder.stale = gone || holder.since.secsTo(QDateTime::currentDateTime()) > StaleAfterSeconds;

@@ -39,7 +39,11 @@ public:
     bool saveWithRosterText();
     // Save, then open `grade` of the same year.
     bool switchGrade(int grade);
-    roster::RosterCommands commands() const { return roster::rosterCommands(m_session); }
+    // Number fill and class change both write: neither is offered read-only.
+    roster::RosterCommands commands() const
+    {
+        return readOnly() ? roster::RosterCommands{} : roster::rosterCommands(m_session);
+    }
 
     // "<year>年度  第<grade>学年のデータを消去して、初期化してもいいですか？"
     QString initialiseQuestion() const;

@@ -226,7 +226,7 @@ void ScoreEntry::storeAndWrite()
         return;
     if (readOnly()) {
         if (holdsUnsavedScores())
-            m_prompter.message(m_lock.saveRefusedMessage());
+            m_prompter.message(saveRefusedMessage());
         return;
     }
     storeGrid();

@@ -45,6 +45,8 @@ public:
     void closeForm();
     // Another program holds the grade: nothing here is ever written.
     bool readOnly() const { return m_lock.readOnly(); }
+    // Why nothing is saved while read-only, naming who holds the grade.
+    QString saveRefusedMessage() const { return m_lock.saveRefusedMessage(); }
     // Discards typing since the last store by reading the file again.
     bool reload();
     // The grid or the sheet holds scores the score file does not have yet.

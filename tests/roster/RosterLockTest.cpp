@@ -50,6 +50,7 @@ TEST(RosterLock, SecondEditorIsReadOnlyUntilTheFirstCloses)
     RosterEditor other(second, secondPrompter);
     ASSERT_TRUE(other.load());
     EXPECT_TRUE(other.readOnly());
+    EXPECT_FALSE(other.commands().numberFill) << "it would write";
     ASSERT_EQ(secondPrompter.messages.size(), 1);
     EXPECT_TRUE(secondPrompter.messages[0].endsWith(QStringLiteral("読み取り専用で開きます。")));
 
