@@ -5,6 +5,7 @@
 #include "cli/GradeSession.h"
 #include "cli/Options.h"
 #include "cli/Output.h"
+#include "data/GradeLock.h"
 #include "data/ScoreFile.h"
 #include "data/Session.h"
 #include "platform/ScriptedPrompter.h"
@@ -38,9 +39,16 @@ bool openRoster(Options &options, Session &session, ScriptedPrompter &prompter, 
     return true;
 }
 
-// A file owned by another password is not changed, nor any file in supervisor mode.
+// A file owned by another password is not changed, nor any file in supervisor mode,
+// nor a grade a window has open (here or on another computer): its save would undo
+// this import.
 bool mayChange(const Session &session, QString &error)
 {
+    if (const auto holder = GradeLock::holderOf(ScoreFilePath(session)); holder && !holder->stale) {
+        error =
+            QStringLiteral("このデータは、") + GradeLock::inUseText(*holder) + QStringLiteral("。");
+        return false;
+    }
     if (session.isSupervisor()) {
         error = QStringLiteral("the supervisor password changes no score file");
         return false;

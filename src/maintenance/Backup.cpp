@@ -1,6 +1,8 @@
 #include "maintenance/Backup.h"
 
+#include "data/GradeLock.h"
 #include "data/Helpers.h"
+#include "data/SchoolYear.h"
 #include "data/Session.h"
 #include "platform/AtomicFile.h"
 #include "platform/Prompter.h"
@@ -9,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -122,8 +125,10 @@ bool copyTree(const QString &source, const QString &destination, Prompter *promp
             ok = copyTree(entry.absoluteFilePath(), target, prompter) && ok;
             continue;
         }
-        // Named pipes and devices would block the copy; a save cut short is no data.
-        if (!entry.isFile() || atomicfile::isLeftover(entry.absoluteFilePath()))
+        // Named pipes and devices would block the copy; a save cut short is no data, and
+        // a grade's lock belongs to the program that holds it, never to a copy.
+        if (!entry.isFile() || atomicfile::isLeftover(entry.absoluteFilePath()) ||
+            GradeLock::isLockFile(entry.fileName()))
             continue;
         const QFileInfo existing(target);
         if (existing.exists() && existing.lastModified() == entry.lastModified())
@@ -251,8 +256,27 @@ void backup::setFolderRename(FolderRename rename)
     folderRename() = std::move(rename);
 }
 
+// A grade of the year open in a window (here or on another computer) would be
+// replaced under the teacher working on it.
+static std::optional<QString> lockedGradeMessage(const Session &session)
+{
+    for (int grade = 1; grade <= backup::Grades; ++grade) {
+        const auto holder =
+            GradeLock::holderOf(GradeScoreFilePath(session, session.EditYear, grade));
+        if (holder && !holder->stale)
+            return QStringLiteral(
+                       "第%1学年のデータは、%2。\n\n使用が終わってからリストアしてください。")
+                .arg(QString::number(grade), GradeLock::inUseText(*holder));
+    }
+    return std::nullopt;
+}
+
 RestoreResult RestoreGeneration(Session &session, Prompter &prompter, int generation)
 {
+    if (const auto locked = lockedGradeMessage(session)) {
+        prompter.message(*locked);
+        return RestoreResult::Cancelled;
+    }
     const QString failed = QStringLiteral("ファイルのリストアに失敗しました。");
     const QString source = withoutSlash(GenerationYearFolder(session, generation));
     const QString target = WithSlash(session.DataPath) + yearFolderName(session);

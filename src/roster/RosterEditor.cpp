@@ -17,6 +17,10 @@ bool RosterEditor::load()
 {
     BuildScorePath(m_session);
     const bool opened = OpenScoreFile(m_session, m_prompter, u"meibo");
+    if (opened)
+        m_lock.acquire(ScoreFilePath(m_session), m_prompter);
+    else
+        m_lock.release();
     if (m_session.Students.size() < size_t(sheet::MaxSlots + 1))
         m_session.Students.resize(sheet::MaxSlots + 1, StudentRecord::empty());
     if (!opened) {
@@ -42,12 +46,19 @@ void RosterEditor::storeTable()
 bool RosterEditor::save()
 {
     storeTable();
+    if (readOnly()) {
+        if (SheetDiffers(m_session))
+            m_prompter.message(m_lock.saveRefusedMessage());
+        return false;
+    }
     return WriteScoreFile(m_session, m_prompter);
 }
 
 bool RosterEditor::saveWithRosterText()
 {
     const bool saved = save();
+    if (readOnly())
+        return false;
     return roster::WriteRosterTextFile(m_session, m_prompter) && saved;
 }
 
@@ -67,6 +78,10 @@ QString RosterEditor::initialiseQuestion() const
 
 bool RosterEditor::initialise(const ClassSettingChooser &chooseClasses)
 {
+    if (readOnly()) {
+        m_prompter.message(m_lock.saveRefusedMessage());
+        return false;
+    }
     if (m_prompter.ask(initialiseQuestion(), Prompter::Buttons::YesNo) != Prompter::Answer::Yes)
         return false;
     ClassSetting preset;

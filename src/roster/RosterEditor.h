@@ -3,6 +3,7 @@
 // the text import. The window shows the table and calls these at the fixed moments.
 #pragma once
 
+#include "data/GradeLock.h"
 #include "data/SchoolYear.h"
 #include "roster/RosterTable.h"
 #include "scores/GridModel.h"
@@ -22,18 +23,27 @@ public:
     Session &session() { return m_session; }
 
     // BuildScorePath, the score file read for roster work (offering to create a
-    // missing one), and the table filled. False when the file could not be read; the
+    // missing one), its lock taken (read-only when another program holds it), and the
+    // table filled. False when the file could not be read; the
     // table then shows blank slots and nothing is saved unless the teacher types.
     bool load();
     void fillTable();
     void storeTable();
-    // Table into the records, then the score file (when allowed and changed).
+    // Table into the records, then the score file (when allowed and changed). Read-only,
+    // a change is refused with the message and nothing is written.
     bool save();
+    bool readOnly() const { return m_lock.readOnly(); }
+    // Closing the window gives the grade free for others.
+    void release() { m_lock.release(); }
     // Save, write the roster text file.
     bool saveWithRosterText();
     // Save, then open `grade` of the same year.
     bool switchGrade(int grade);
-    roster::RosterCommands commands() const { return roster::rosterCommands(m_session); }
+    // Number fill and class change both write: neither is offered read-only.
+    roster::RosterCommands commands() const
+    {
+        return readOnly() ? roster::RosterCommands{} : roster::rosterCommands(m_session);
+    }
 
     // "<year>年度  第<grade>学年のデータを消去して、初期化してもいいですか？"
     QString initialiseQuestion() const;
@@ -48,4 +58,5 @@ private:
     Session &m_session;
     Prompter &m_prompter;
     GridModel m_table;
+    GradeLock m_lock;
 };

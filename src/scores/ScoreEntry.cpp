@@ -68,7 +68,7 @@ bool ScoreEntry::locked() const
 bool ScoreEntry::editable() const
 {
     // The supervisor may look at every sheet, but nothing typed would ever be saved.
-    return !m_scoresHidden && !locked() && !m_session.isSupervisor();
+    return !m_scoresHidden && !locked() && !m_session.isSupervisor() && !readOnly();
 }
 
 bool ScoreEntry::subjectUntested(int subject) const
@@ -96,6 +96,10 @@ void ScoreEntry::openGrade(OpenMoment moment)
     bool access = OpenScoreFile(m_session, m_prompter, u"score");
     const int rows = slotRows();
     const bool missing = !QFileInfo::exists(m_session.GradePath + m_session.ScoreFileName);
+    if (missing)
+        m_lock.release();
+    else
+        m_lock.acquire(ScoreFilePath(m_session), m_prompter);
     m_hiddenReason.clear();
     if (missing || !m_session.OpenRefusal.isEmpty()) {
         // The teacher declined to create the file, or it could not be read: what is
@@ -110,6 +114,9 @@ void ScoreEntry::openGrade(OpenMoment moment)
     } else if (m_session.isSupervisor()) {
         // An unowned file shows its scores to the supervisor too; nothing is written.
         access = true;
+    } else if (m_session.FileCode == -1 && !access && readOnly()) {
+        // Owning the file would be a write.
+        m_hiddenReason = m_lock.statusText();
     } else if (m_session.FileCode == -1 && !access) {
         askToOwnFile();
         access = m_session.ScoreAccess;
@@ -203,6 +210,11 @@ void ScoreEntry::storeAndWrite()
 {
     if (m_scoresHidden)
         return;
+    if (readOnly()) {
+        if (holdsUnsavedScores())
+            m_prompter.message(saveRefusedMessage());
+        return;
+    }
     storeGrid();
     // Once the file holds everything, the journal has nothing left to keep.
     if (WriteScoreFile(m_session, m_prompter) && journalAllowed())
@@ -211,7 +223,7 @@ void ScoreEntry::storeAndWrite()
 
 bool ScoreEntry::journalAllowed() const
 {
-    return !m_scoresHidden && m_session.ScoreAccess && !m_session.isSupervisor() &&
+    return !m_scoresHidden && !readOnly() && m_session.ScoreAccess && !m_session.isSupervisor() &&
            m_session.FileCode != -1 && m_session.SheetFile == ScoreFilePath(m_session);
 }
 
@@ -289,7 +301,7 @@ void ScoreEntry::switchGrade(int grade)
         return;
     if (m_session.FileCode != -1) {
         storeAndWrite();
-        WriteSheetData(m_session, m_prompter);
+        writeSheetData();
     }
     m_scoresHidden = false;
     m_session.EditGrade = static_cast<std::uint8_t>(grade);
@@ -311,11 +323,18 @@ bool ScoreEntry::changeTest(int test)
     return true;
 }
 
+void ScoreEntry::writeSheetData()
+{
+    if (!readOnly())
+        WriteSheetData(m_session, m_prompter);
+}
+
 void ScoreEntry::closeForm()
 {
     if (m_session.FileCode != -1 || !m_scoresHidden)
         storeAndWrite();
-    WriteSheetData(m_session, m_prompter);
+    writeSheetData();
+    m_lock.release();
 }
 
 bool ScoreEntry::reload()
@@ -396,5 +415,7 @@ QString ScoreEntry::statusText() const
     }
     if (locked())
         parts << QStringLiteral("ロック中");
+    if (readOnly())
+        parts << m_lock.statusText();
     return parts.join(QStringLiteral("　　"));
 }

@@ -4,6 +4,7 @@
 // edit commands with their refusals on a locked or hidden sheet, and find.
 #pragma once
 
+#include "data/GradeLock.h"
 #include "scores/GridModel.h"
 
 #include <QString>
@@ -38,8 +39,14 @@ public:
     bool changeTest(int test);
     // Store the grid and write the score file, as the print buttons and "開く" do.
     void storeAndWrite();
-    // The save step of closing the form.
+    // sheet.dat of the grade, unless it is open read-only.
+    void writeSheetData();
+    // The save step of closing the form; the grade's lock goes with it.
     void closeForm();
+    // Another program holds the grade: nothing here is ever written.
+    bool readOnly() const { return m_lock.readOnly(); }
+    // Why nothing is saved while read-only, naming who holds the grade.
+    QString saveRefusedMessage() const { return m_lock.saveRefusedMessage(); }
     // Discards typing since the last store by reading the file again.
     bool reload();
     // The grid or the sheet holds scores the score file does not have yet.
@@ -119,6 +126,7 @@ private:
     Session &m_session;
     Prompter &m_prompter;
     GridModel m_grid;
+    GradeLock m_lock;
     bool m_scoresHidden = false;
     QString m_hiddenReason;
     bool m_pendingDigit = false;

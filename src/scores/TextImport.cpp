@@ -408,6 +408,10 @@ bool mayImport(const ScoreEntry &entry, const Session &session, Prompter &prompt
             QStringLiteral("スーパーバイザーでは素点を変更できないため、読み込みを中止します。"));
         return false;
     }
+    if (entry.readOnly()) {
+        prompter.message(entry.saveRefusedMessage());
+        return false;
+    }
     if (!entry.locked())
         return true;
     return prompter.askSafely(

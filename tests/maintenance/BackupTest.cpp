@@ -1,6 +1,7 @@
 // The backup ring of the current year: folder tree, copy rules, exit rotation, restore.
 #include "maintenance/Backup.h"
 
+#include "data/GradeLock.h"
 #include "data/Session.h"
 #include "platform/ScriptedPrompter.h"
 #include "support/Printers.h"
@@ -244,6 +245,33 @@ TEST_F(BackupTest, RestoreCancelledChangesNothing)
     EXPECT_EQ(RestoreGeneration(session, prompter, 1), RestoreResult::Cancelled);
     EXPECT_EQ(tmp.read(QStringLiteral("data/2007年/1年/2007)1_素点.dat")), QByteArray("current"));
     EXPECT_TRUE(prompter.messages.isEmpty());
+}
+
+TEST_F(BackupTest, RestoreRefusesWhileAGradeOfTheYearIsOpenAndCopiesNoLock)
+{
+    writeYear("current");
+    tmp.write(gen(1, QStringLiteral("1年/2007)1_素点.dat")), "backup");
+    const QString scoreFile = tmp.path(QStringLiteral("data/2007年/3年/2005)3_素点.dat"));
+    GradeLock lock;
+    ASSERT_TRUE(lock.acquire(scoreFile, prompter));
+    EXPECT_EQ(RestoreGeneration(session, prompter, 1), RestoreResult::Cancelled);
+    ASSERT_EQ(prompter.messages.size(), 1);
+    EXPECT_TRUE(prompter.messages[0].startsWith(QStringLiteral("第3学年のデータは、")));
+    EXPECT_TRUE(
+        prompter.messages[0].endsWith(QStringLiteral("使用が終わってからリストアしてください。")));
+    EXPECT_TRUE(prompter.questions.isEmpty());
+    EXPECT_EQ(tmp.read(QStringLiteral("data/2007年/1年/2007)1_素点.dat")), QByteArray("current"));
+
+    // The lock belongs to the program holding it: a backup never carries it along.
+    ASSERT_TRUE(CopyTree(tmp.path(QStringLiteral("data/2007年")), tmp.path(QStringLiteral("copy")),
+                         prompter));
+    EXPECT_TRUE(QFileInfo::exists(tmp.path(QStringLiteral("copy/3年/2005)3_素点.dat"))));
+    EXPECT_FALSE(QFileInfo::exists(tmp.path(QStringLiteral("copy/3年/2005)3_素点.dat.lock"))));
+
+    lock.release();
+    prompter.messages.clear();
+    prompter.answers.enqueue(Prompter::Answer::Ok);
+    EXPECT_EQ(RestoreGeneration(session, prompter, 1), RestoreResult::Restored);
 }
 
 TEST_F(BackupTest, RestoreIntoAnEmptyDataFolderAsksNothing)

@@ -4,6 +4,7 @@
 #include "roster/RosterText.h"
 #include "roster/TablePrint.h"
 
+#include "data/GradeLock.h"
 #include "data/ScoreFile.h"
 #include "platform/Cp932.h"
 #include "platform/ScriptedPrompter.h"
@@ -152,6 +153,18 @@ TEST(RosterCli, ExportImportAndPrint)
                  QStringList{u"--import"_qs, dir.path(u"in.txt"_qs)});
     EXPECT_EQ(run.exitCode, 1); // another password's file stays as it is
     EXPECT_EQ(dir.read(u"2007年/1年/2007)1_素点.dat"_qs), before);
+
+    {
+        // A window that has the grade open would undo the import with its own save.
+        ScriptedPrompter prompter;
+        GradeLock open;
+        ASSERT_TRUE(open.acquire(scoreFile, prompter));
+        run = RunCli(QStringList{u"roster"_qs} + grade +
+                     QStringList{u"--import"_qs, dir.path(u"in.txt"_qs)});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.err.contains(u"使用中です"_qs)) << run.err.toStdString();
+        EXPECT_EQ(dir.read(u"2007年/1年/2007)1_素点.dat"_qs), before);
+    }
 
     run = RunCli(QStringList{u"roster"_qs} + grade +
                  QStringList{u"--import"_qs, dir.path(u"in.txt"_qs)});

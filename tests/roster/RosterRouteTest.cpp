@@ -42,6 +42,7 @@ TEST(RosterRoute, NewYearRosterThenScoresThatSurviveATestSwitchAndARestart)
     ASSERT_TRUE(editor.load());
     EXPECT_FALSE(editor.commands().numberFill);
     EXPECT_TRUE(editor.commands().classChange);
+    editor.release(); // the roster window closes
 
     prompter.defaultAnswer = Prompter::Answer::Yes; // take the unowned file
     ScoreEntry entry(session, prompter);

@@ -132,6 +132,7 @@ TEST(ScoreJournal, OnlyThePasswordThatMayWriteTheFileJournalsAndIsOffered)
     auto other = c.open();
     EXPECT_TRUE(c.prompter.questions.isEmpty());
     EXPECT_TRUE(QFileInfo::exists(c.journalPath())) << "kept for its owner";
+    other.reset();
 
     // The supervisor sees the scores, but neither journals nor is offered.
     c.session.LoginCode = SupervisorCode;

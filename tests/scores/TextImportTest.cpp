@@ -295,4 +295,15 @@ TEST(TextImport, LockedHiddenAndSupervisorSheets)
     EXPECT_FALSE(mayImport(entry, g.session, g.prompter));
     EXPECT_EQ(g.prompter.messages.size(), 1);
     EXPECT_TRUE(g.prompter.questions.isEmpty());
+    // A grade another program holds is read-only.
+    Session second = g.session;
+    second.LoginCode = g.session.LoginCode = entryfixture::Owner;
+    entry.openGrade(ScoreEntry::OpenMoment::Reopen);
+    ScriptedPrompter prompter;
+    ScoreEntry other(second, prompter);
+    other.openGrade(ScoreEntry::OpenMoment::Creation);
+    ASSERT_TRUE(other.readOnly());
+    prompter.messages.clear();
+    EXPECT_FALSE(mayImport(other, second, prompter));
+    EXPECT_EQ(prompter.messages, QStringList{other.saveRefusedMessage()});
 }

@@ -58,7 +58,7 @@ bool RosterTableModel::setData(const QModelIndex &index, const QVariant &value, 
 Qt::ItemFlags RosterTableModel::flags(const QModelIndex &index) const
 {
     Qt::ItemFlags f = GridTableModel::flags(index);
-    if (index.isValid() && index.column() != roster::SexColumn)
+    if (index.isValid() && index.column() != roster::SexColumn && !readOnly)
         f |= Qt::ItemIsEditable;
     return f;
 }

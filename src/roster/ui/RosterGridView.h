@@ -22,6 +22,8 @@ public:
     bool setData(const QModelIndex &index, const QVariant &value, int role) override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     int classMax = 1;
+    // A grade another program holds: shown, never edited.
+    bool readOnly = false;
 
 private:
     GridModel &m_table;

@@ -193,10 +193,12 @@ void RosterWindow::placeWindow()
 
 void RosterWindow::showGrade()
 {
-    setWindowTitle(QStringLiteral("生徒名簿　管理 【%1年度】").arg(m_session.EditYear));
+    setWindowTitle(QStringLiteral("生徒名簿　管理 【%1年度】").arg(m_session.EditYear) +
+                   (m_editor.readOnly() ? QStringLiteral("　読み取り専用") : QString()));
     if (QAbstractButton *button = gradeButtons->button(m_session.EditGrade))
         button->setChecked(true);
     m_grid->rosterModel()->classMax = m_session.ClassMax;
+    m_grid->rosterModel()->readOnly = m_editor.readOnly();
     m_grid->applyColumnWidths();
     m_grid->viewport()->update();
     updateCommands();
@@ -429,7 +431,8 @@ void RosterWindow::cellSelected(int column, int row)
         return;
     if (column == roster::SexColumn) {
         m_grid->setInPlaceEditing(false);
-        openPalette();
+        if (!m_editor.readOnly())
+            openPalette();
         return;
     }
     closePalette();
@@ -492,6 +495,7 @@ void RosterWindow::done(int result)
         closePalette();
         m_grid->setInPlaceEditing(false);
         m_editor.saveWithRosterText();
+        m_editor.release();
         m_session.RosterLeft = frameGeometry().x();
         m_session.RosterTop = frameGeometry().y();
         m_session.RosterHeight = height();

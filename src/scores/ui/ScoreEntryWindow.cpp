@@ -280,7 +280,7 @@ void ScoreEntryWindow::printReports()
 void ScoreEntryWindow::openSchoolYear()
 {
     m_entry.storeAndWrite();
-    WriteSheetData(m_session, m_prompter);
+    m_entry.writeSheetData();
     if (!m_chooseSchoolYear || !m_chooseSchoolYear(this))
         return;
     m_entry.openGrade(ScoreEntry::OpenMoment::Reopen);

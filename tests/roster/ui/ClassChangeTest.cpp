@@ -3,6 +3,7 @@
 // year's roster as karuten-cli reads it back.
 #include "roster/ui/RosterWindow.h"
 
+#include "data/GradeLock.h"
 #include "data/ScoreFile.h"
 #include "roster/RosterTable.h"
 #include "roster/ui/ClassAssignmentDialog.h"
@@ -95,6 +96,8 @@ struct ChangeForm : Grade
         QDirIterator it(dir.path(year), QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
+            if (GradeLock::isLockFile(path))
+                continue; // the open window's lock, not data
             QFile f(path);
             f.open(QIODevice::ReadOnly);
             files[path] = f.readAll();

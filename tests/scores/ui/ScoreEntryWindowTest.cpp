@@ -1,6 +1,7 @@
 // The score entry form driven as a teacher drives it: keys and clicks on the real
 // form under the offscreen platform, questions answered by the scripted prompter.
 #include "scores/ui/ScoreEntryWindow.h"
+#include "data/GradeLock.h"
 #include "data/YearFiles.h"
 #include "scores/ScoreCells.h"
 #include "scores/ScoreEntryFixture.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
@@ -484,4 +486,36 @@ TEST(ScoreEntryWindow, ScoresTypedBeforeACrashAreOfferedBackOnTheNextOpening)
     f.form->findChild<QToolButton *>(u"closeButton"_qs)->click();
     EXPECT_EQ(f.recordOnDisk(4).Score[1][5], 64);
     EXPECT_EQ(f.recordOnDisk(1).Score[1][6], -1);
+}
+
+TEST(ScoreEntryWindow, GradeHeldByAnotherProgramOpensReadOnlyAndWritesNothing)
+{
+    Form f;
+    ScriptedPrompter holderPrompter;
+    GradeLock holder; // the other teacher's program
+    ASSERT_TRUE(holder.acquire(f.filePath(), holderPrompter));
+    const QByteArray bytes = f.fileBytes();
+
+    f.open();
+    const QDateTime sheetTime = QFileInfo(SheetDataPath(f.session)).lastModified();
+    ASSERT_EQ(f.prompter.messages.size(), 1);
+    EXPECT_TRUE(f.prompter.messages[0].endsWith(u"読み取り専用で開きます。"_qs));
+    auto *status = f.form->findChild<QLabel *>(u"statusLine"_qs);
+    f.goTo(4, 1);
+    QApplication::processEvents();
+    EXPECT_TRUE(
+        status->text().endsWith(u"読み取り専用（%1が使用中）"_qs.arg(GradeLock::currentUser())))
+        << status->text().toStdString();
+    const QString folder = qEnvironmentVariable("KARUTEN_SCREENSHOT_DIR");
+    if (!folder.isEmpty()) {
+        EXPECT_TRUE(f.form->grab().save(QDir(folder).filePath(u"read_only_grade.png"_qs)));
+    }
+
+    f.type("80");
+    EXPECT_EQ(f.cell(4, 1), QString());
+    QTest::keyClick(f.view(), Qt::Key_PageDown, Qt::ControlModifier);
+    f.form->close();
+    EXPECT_EQ(f.fileBytes(), bytes);
+    EXPECT_EQ(QFileInfo(SheetDataPath(f.session)).lastModified(), sheetTime);
+    EXPECT_TRUE(QFileInfo::exists(GradeLock::pathFor(f.filePath()))) << "still the other's";
 }

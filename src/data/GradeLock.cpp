@@ -1,0 +1,182 @@
+#include "data/GradeLock.h"
+
+#include "platform/Prompter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QSysInfo>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
+#include <cerrno>
+#include <csignal>
+#endif
+
+namespace {
+
+// QLockFile writes its own lines (process, program, computer) and reads only those;
+// ours follow them with a prefix of their own.
+const QByteArray userKey = "karuten-user:";
+const QByteArray sinceKey = "karuten-since:";
+
+bool processRunning(qint64 pid)
+{
+    if (pid <= 0)
+        return false;
+#ifdef Q_OS_WIN
+    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(pid));
+    if (!process)
+        return GetLastError() == ERROR_ACCESS_DENIED;
+    const bool running = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+    CloseHandle(process);
+    return running;
+#else
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+#endif
+}
+
+QString sinceText(const QDateTime &since)
+{
+    return since.isValid() ? since.toLocalTime().toString(QStringLiteral("yyyy/MM/dd HH:mm"))
+                           : QStringLiteral("不明な時刻");
+}
+
+} // namespace
+
+GradeLock::GradeLock() = default;
+
+QString GradeLock::currentUser()
+{
+    for (const char *name : {"USER", "USERNAME", "LOGNAME"}) {
+        const QString user = qEnvironmentVariable(name);
+        if (!user.isEmpty())
+            return user;
+    }
+    // The home folder is named after the account where the environment says nothing.
+    const QString home = QDir::home().dirName();
+    return home.isEmpty() ? QStringLiteral("不明") : home;
+}
+
+GradeLock::~GradeLock() = default;
+
+QString GradeLock::pathFor(const QString &scoreFile)
+{
+    return scoreFile + QStringLiteral(".lock");
+}
+
+bool GradeLock::isLockFile(const QString &path)
+{
+    return path.endsWith(QStringLiteral(".lock"));
+}
+
+std::optional<GradeLock::Holder> GradeLock::holderOf(const QString &scoreFile)
+{
+    const QString path = pathFor(scoreFile);
+    const QFileInfo info(path);
+    if (!info.exists())
+        return std::nullopt;
+    Holder holder;
+    QString app;
+    const bool known = QLockFile(path).getLockInfo(&holder.pid, &holder.host, &app);
+    QFile file(path);
+    if (file.size() < 4096 && file.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : file.readAll().split('\n')) {
+            if (line.startsWith(userKey))
+                holder.user = QString::fromUtf8(line.mid(userKey.size())).trimmed();
+            else if (line.startsWith(sinceKey))
+                holder.since = QDateTime::fromString(
+                    QString::fromUtf8(line.mid(sinceKey.size())).trimmed(), Qt::ISODate);
+        }
+    }
+    if (holder.user.isEmpty())
+        holder.user = QStringLiteral("不明");
+    if (holder.host.isEmpty())
+        holder.host = QStringLiteral("不明");
+    if (!holder.since.isValid())
+        holder.since = info.lastModified();
+    // A lock file that does not say whose it is (cut short as it was made) holds
+    // nobody: the teacher may break it like any other stale one.
+    const bool gone =
+        !known || (holder.host == QSysInfo::machineHostName() && !processRunning(holder.pid));
+    holder.stale = gone || holder.since.secsTo(QDateTime::currentDateTime()) > StaleAfterSeconds;
+    return holder;
+}
+
+bool GradeLock::acquire(const QString &scoreFile, Prompter &prompter)
+{
+    if (m_lock && m_scoreFile == scoreFile)
+        return true;
+    release();
+    m_scoreFile = scoreFile;
+    auto lock = std::make_unique<QLockFile>(pathFor(scoreFile));
+    // Breaking a lock is the teacher's decision, never QLockFile's own.
+    lock->setStaleLockTime(0);
+    if (auto holder = holderOf(scoreFile)) {
+        if (!holder->stale || !askToBreak(*holder, prompter) || !lock->removeStaleLockFile())
+            return openReadOnly(*holder, prompter);
+    }
+    if (lock->tryLock(0)) {
+        QFile file(pathFor(scoreFile));
+        if (file.open(QIODevice::Append))
+            file.write(userKey + currentUser().toUtf8() + '\n' + sinceKey +
+                       QDateTime::currentDateTime().toString(Qt::ISODate).toUtf8() + '\n');
+        m_lock = std::move(lock);
+        return true;
+    }
+    if (lock->error() == QLockFile::LockFailedError)
+        if (auto holder = holderOf(scoreFile)) // taken between the look and the try
+            return openReadOnly(*holder, prompter);
+    return true;
+}
+
+bool GradeLock::askToBreak(const Holder &holder, Prompter &prompter)
+{
+    const QString question =
+        QStringLiteral("このデータは、%1（%2）が %3 から使用中のままになっていますが、"
+                       "そのプログラムは終了しているか、12時間以上たっています。\n\n"
+                       "ロックを解除して開きますか？")
+            .arg(holder.user, holder.host, sinceText(holder.since));
+    return prompter.ask(question, Prompter::Buttons::YesNo) == Prompter::Answer::Yes;
+}
+
+bool GradeLock::openReadOnly(const Holder &holder, Prompter &prompter)
+{
+    m_readOnly = true;
+    m_holder = holder;
+    prompter.message(readOnlyMessage(holder));
+    return false;
+}
+
+void GradeLock::release()
+{
+    m_lock.reset(); // QLockFile removes its file as it goes
+    m_readOnly = false;
+    m_holder = {};
+    m_scoreFile.clear();
+}
+
+QString GradeLock::statusText() const
+{
+    return m_readOnly ? QStringLiteral("読み取り専用（%1が使用中）").arg(m_holder.user) : QString();
+}
+
+QString GradeLock::inUseText(const Holder &holder)
+{
+    return QStringLiteral("%1（%2）が %3 から使用中です")
+        .arg(holder.user, holder.host, sinceText(holder.since));
+}
+
+QString GradeLock::readOnlyMessage(const Holder &holder)
+{
+    return QStringLiteral("このデータは、") + inUseText(holder) +
+           QStringLiteral("。読み取り専用で開きます。");
+}
+
+QString GradeLock::saveRefusedMessage() const
+{
+    return QStringLiteral("このデータは、") + inUseText(m_holder) +
+           QStringLiteral("。読み取り専用で開いているため、保存しません。");
+}

@@ -1,0 +1,171 @@
+// A grade open in one program is read-only for every other: two sessions on one data
+// folder stand for two teachers on a shared drive.
+#include "data/GradeLock.h"
+#include "ScoreEntryFixture.h"
+#include "data/YearFiles.h"
+#include "scores/ScoreCells.h"
+#include "scores/ScoreEntry.h"
+
+#include <QFileInfo>
+#include <QSysInfo>
+#include <gtest/gtest.h>
+#include <memory>
+
+using entryfixture::Grade;
+using scorecells::columnOfSubject;
+
+namespace {
+
+QString thisUser()
+{
+    return GradeLock::currentUser();
+}
+
+struct Shared : Grade
+{
+    Shared()
+    {
+        numberAllSlots();
+        addStudent(1, 1, "生徒", {50, 60});
+        writeFile();
+    }
+
+    std::unique_ptr<ScoreEntry> open(Session &s, ScriptedPrompter &p)
+    {
+        auto entry = std::make_unique<ScoreEntry>(s, p);
+        entry->prepare();
+        entry->openGrade(ScoreEntry::OpenMoment::Creation);
+        return entry;
+    }
+
+    QString lockPath() const { return GradeLock::pathFor(filePath()); }
+
+    // A lock file as a program that is no longer there left it.
+    void leaveLock(const QString &host, qint64 pid, const QDateTime &since)
+    {
+        QFile file(lockPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::number(pid) + "\nkaruten\n" + host.toUtf8() +
+                   "\n\n\nkaruten-user:suzuki\nkaruten-since:" +
+                   since.toString(Qt::ISODate).toUtf8() + "\n");
+    }
+};
+
+TEST(GradeLock, SecondSessionOpensReadOnlyAndNeverWrites)
+{
+    Shared g;
+    auto first = g.open(g.session, g.prompter);
+    EXPECT_FALSE(first->readOnly());
+    ASSERT_TRUE(QFileInfo::exists(g.lockPath()));
+    const auto holder = GradeLock::holderOf(g.filePath());
+    ASSERT_TRUE(holder.has_value());
+    EXPECT_EQ(holder->user, thisUser());
+    EXPECT_EQ(holder->host, QSysInfo::machineHostName());
+    EXPECT_FALSE(holder->stale);
+
+    Session second = g.session;
+    ScriptedPrompter prompter;
+    const QByteArray bytes = g.fileBytes();
+    auto other = g.open(second, prompter);
+    const QString since = holder->since.toString(QStringLiteral("yyyy/MM/dd HH:mm"));
+    EXPECT_EQ(prompter.messages,
+              QStringList{QStringLiteral("このデータは、%1（%2）が %3 から使用中です。"
+                                         "読み取り専用で開きます。")
+                              .arg(thisUser(), QSysInfo::machineHostName(), since)});
+    EXPECT_TRUE(other->readOnly());
+    EXPECT_FALSE(other->editable());
+    EXPECT_EQ(other->grid().cell(columnOfSubject(1), 1), QStringLiteral("50")) << "shown";
+    EXPECT_TRUE(
+        other->statusText().endsWith(QStringLiteral("読み取り専用（%1が使用中）").arg(thisUser())));
+
+    // Typing is refused; a score put into the grid by other means is not saved either.
+    other->grid().setCurrent(columnOfSubject(1), 1);
+    other->keyPress(QLatin1Char('9'));
+    EXPECT_EQ(prompter.beeps, 1);
+    other->grid().setCell(columnOfSubject(1), 1, QStringLiteral("99"));
+    other->journalChanges();
+    prompter.messages.clear();
+    other->storeAndWrite();
+    ASSERT_EQ(prompter.messages.size(), 1);
+    EXPECT_TRUE(prompter.messages[0].endsWith(
+        QStringLiteral("読み取り専用で開いているため、保存しません。")));
+    other->closeForm();
+    EXPECT_EQ(g.fileBytes(), bytes);
+    EXPECT_FALSE(QFileInfo::exists(SheetDataPath(second)));
+    EXPECT_FALSE(QFileInfo::exists(g.filePath() + QStringLiteral(".journal")));
+    EXPECT_TRUE(QFileInfo::exists(g.lockPath())) << "the first one's lock stays";
+
+    first->closeForm();
+    EXPECT_FALSE(QFileInfo::exists(g.lockPath()));
+    EXPECT_TRUE(QFileInfo::exists(SheetDataPath(g.session)));
+}
+
+TEST(GradeLock, ReleasedOnCloseAndOnGradeSwitch)
+{
+    Shared g;
+    g.session.EditGrade = 2;
+    BuildScorePath(g.session);
+    g.writeFile();
+    const QString gradeTwoLock = g.lockPath();
+    g.session.EditGrade = 1;
+    BuildScorePath(g.session);
+    const QString gradeOneLock = g.lockPath();
+
+    auto first = g.open(g.session, g.prompter);
+    EXPECT_TRUE(QFileInfo::exists(gradeOneLock));
+    first->switchGrade(2);
+    EXPECT_FALSE(QFileInfo::exists(gradeOneLock));
+    EXPECT_TRUE(QFileInfo::exists(gradeTwoLock));
+
+    Session second = g.session;
+    second.EditGrade = 1;
+    ScriptedPrompter prompter;
+    auto other = g.open(second, prompter);
+    EXPECT_FALSE(other->readOnly()) << prompter.transcript().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(gradeOneLock));
+    other->closeForm();
+    first->closeForm();
+    EXPECT_FALSE(QFileInfo::exists(gradeOneLock));
+    EXPECT_FALSE(QFileInfo::exists(gradeTwoLock));
+}
+
+TEST(GradeLock, StaleLockIsOfferedForBreaking)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    struct Case
+    {
+        const char *what;
+        QString host;
+        QDateTime since;
+        bool asked;
+        Prompter::Answer answer;
+        bool readOnly;
+    };
+    const QString here = QSysInfo::machineHostName();
+    const Case cases[] = {
+        {"program gone on this computer, broken", here, now, true, Prompter::Answer::Yes, false},
+        {"program gone, kept", here, now, true, Prompter::Answer::No, true},
+        {"thirteen hours old elsewhere", QStringLiteral("other-pc"), now.addSecs(-13 * 3600), true,
+         Prompter::Answer::Yes, false},
+        {"one hour old elsewhere", QStringLiteral("other-pc"), now.addSecs(-3600), false,
+         Prompter::Answer::Yes, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Shared g;
+        // No process has this number: pids stay far below it.
+        g.leaveLock(c.host, 99999999, c.since);
+        g.prompter.answers.enqueue(c.answer);
+        auto entry = g.open(g.session, g.prompter);
+        ASSERT_EQ(g.prompter.questions.size(), c.asked ? 1 : 0);
+        if (c.asked) {
+            EXPECT_TRUE(g.prompter.questions[0].startsWith(
+                QStringLiteral("このデータは、suzuki（%1）が ").arg(c.host)));
+        }
+        EXPECT_EQ(entry->readOnly(), c.readOnly);
+        EXPECT_EQ(GradeLock::holderOf(g.filePath())->user,
+                  c.readOnly ? QStringLiteral("suzuki") : thisUser());
+    }
+}
+
+} // namespace
