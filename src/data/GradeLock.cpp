@@ -139,7 +139,13 @@ bool GradeLock::askToBreak(const Holder &holder, Prompter &prompter)
                        "そのプログラムは終了しているか、12時間以上たっています。\n\n"
                        "ロックを解除して開きますか？")
             .arg(holder.user, holder.host, sinceText(holder.since));
-    return prompter.ask(question, Prompter::Buttons::YesNo) == Prompter::Answer::Yes;
+    // On another computer the holder may only have left the window open overnight:
+    // breaking the lock is then not the answer an Enter pressed out of habit should give.
+    const bool elsewhere = holder.host != QSysInfo::machineHostName();
+    const Prompter::Answer answer = elsewhere
+                                        ? prompter.askSafely(question, Prompter::Buttons::YesNo)
+                                        : prompter.ask(question, Prompter::Buttons::YesNo);
+    return answer == Prompter::Answer::Yes;
 }
 
 bool GradeLock::openReadOnly(const Holder &holder, Prompter &prompter)

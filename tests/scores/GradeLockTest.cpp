@@ -161,6 +161,8 @@ TEST(GradeLock, StaleLockIsOfferedForBreaking)
         if (c.asked) {
             EXPECT_TRUE(g.prompter.questions[0].startsWith(
                 QStringLiteral("このデータは、suzuki（%1）が ").arg(c.host)));
+            // Elsewhere the holder may still be at work: No is the default there.
+            EXPECT_EQ(g.prompter.safeQuestions.size(), c.host == here ? 0 : 1);
         }
         EXPECT_EQ(entry->readOnly(), c.readOnly);
         EXPECT_EQ(GradeLock::holderOf(g.filePath())->user,
