@@ -1,8 +1,10 @@
-// print.dat on any bytes: the settings read stay in range, and a write followed by a
-// read gives the same settings.
+// print.dat on any bytes: the settings read stay in range, and for a file that is code
+// page 932 text a write followed by a read gives the same settings (bytes that are no
+// text cannot come back as they were).
 #include "FuzzSupport.h"
 
 #include "data/Session.h"
+#include "platform/Cp932.h"
 #include "platform/ScriptedPrompter.h"
 #include "reports/ReportSettings.h"
 
@@ -15,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     session.DataPath = fuzz::folder();
     session.EditYear = 2007;
     session.EditGrade = 1;
-    fuzz::writeFile(QStringLiteral("2007年/1年/print.dat"), fuzz::bytesOf(data, size));
+    const QByteArray bytes = fuzz::bytesOf(data, size);
+    fuzz::writeFile(QStringLiteral("2007年/1年/print.dat"), bytes);
     ScriptedPrompter prompter;
     const QDate today(2007, 6, 1);
     ReportSettings settings;
@@ -24,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (settings.copies < 1 || settings.copies > 99 || settings.parentNameIndex < 0 ||
         settings.parentNameIndex > 2)
         std::abort();
-    if (!SaveReportSettings(session, prompter, settings))
+    if (!cp932::decode(bytes) || !SaveReportSettings(session, prompter, settings))
         return 0;
     ReportSettings again;
     if (!LoadReportSettings(session, prompter, today, again) || !(again == settings))

@@ -19,3 +19,13 @@ if command -v cupsd >/dev/null 2>&1; then
   fi
 fi
 ctest --preset ci -j "$(nproc 2>/dev/null || echo 2)"
+
+# A short fuzz run of every reader when clang is there to build the targets; a machine
+# without clang skips it and says so.
+if command -v clang++ >/dev/null 2>&1; then
+  cmake --preset fuzz >/dev/null
+  cmake --build --preset fuzz -j "$(nproc 2>/dev/null || echo 2)"
+  ctest --preset fuzz -j "$(nproc 2>/dev/null || echo 2)"
+else
+  echo "clang++ is not installed: the fuzz runs are skipped."
+fi
