@@ -91,3 +91,17 @@ QString MissingScoreFileError(const QString &path)
             .arg(QDir::toNativeSeparators(folder.absoluteFilePath()));
     return QStringLiteral("no score file: %1").arg(QDir::toNativeSeparators(path));
 }
+
+bool OpenTestForScoreWork(Options &options, Session &session, ScriptedPrompter &prompter,
+                          QString &error)
+{
+    const auto test = options.integer(QStringLiteral("test"), 1, sheet::Tests);
+    if (!options.ok()) {
+        error = options.error();
+        return false;
+    }
+    if (!OpenGradeForScoreWork(options, session, prompter, error))
+        return false;
+    session.TestNo = *test;
+    return true;
+}

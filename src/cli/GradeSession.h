@@ -24,6 +24,10 @@ bool LoginWithPassword(Session &session, const QString &password, QString &error
 bool OpenGradeForScoreWork(Options &options, Session &session, ScriptedPrompter &prompter,
                            QString &error);
 
+// --test, then OpenGradeForScoreWork with the session on that test.
+bool OpenTestForScoreWork(Options &options, Session &session, ScriptedPrompter &prompter,
+                          QString &error);
+
 // Why the score file at `path` cannot be opened when it does not show as existing:
 // a grade folder that cannot be searched is named as such, not as a missing file.
 QString MissingScoreFileError(const QString &path);

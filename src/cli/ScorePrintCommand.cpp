@@ -111,15 +111,11 @@ bool IsScorePrintReport(const QString &report)
 
 int runScorePrint(Options &options, const QString &report, const QString &pdfPath)
 {
-    const auto test = options.integer(QStringLiteral("test"), 1, sheet::Tests);
-    if (!options.ok())
-        return options.fail();
     Session session;
     ScriptedPrompter prompter;
     QString error;
-    if (!OpenGradeForScoreWork(options, session, prompter, error))
+    if (!OpenTestForScoreWork(options, session, prompter, error))
         return Options::fail(error);
-    session.TestNo = *test;
     if (report == QLatin1String("student-sheets"))
         return printStudentSheets(session, prompter, pdfPath);
     if (report == QLatin1String("confirmation"))

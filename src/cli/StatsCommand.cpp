@@ -101,15 +101,11 @@ QByteArray statisticsJson(const Session &session, const GradeStatistics &stats)
 int runStats(const QStringList &args)
 {
     Options options(args, {QStringLiteral("deviation")});
-    const auto test = options.integer(QStringLiteral("test"), 1, sheet::Tests);
-    if (!options.ok())
-        return options.fail();
     Session session;
     ScriptedPrompter prompter;
     QString error;
-    if (!OpenGradeForScoreWork(options, session, prompter, error))
+    if (!OpenTestForScoreWork(options, session, prompter, error))
         return Options::fail(error);
-    session.TestNo = *test;
 
     auto stats = std::make_unique<GradeStatistics>();
     const qsizetype shownBefore = prompter.messages.size();

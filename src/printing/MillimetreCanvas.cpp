@@ -56,11 +56,11 @@ void MillimetreCanvas::setPen(PenStyle style, double width)
 void MillimetreCanvas::text(const QString &font, const QString &text, double size, double top,
                             double left, const QColor &color)
 {
-    FontSpec spec;
-    spec.name = font;
-    spec.pixelHeight = m_transform.fontHeight(size);
-    spec.color = color;
-    m_surface.setFont(spec);
+    FontSpec style;
+    style.name = font;
+    style.pixelHeight = m_transform.fontHeight(size);
+    style.color = color;
+    m_surface.setFont(style);
     m_surface.drawText(m_transform.point(left, top), text);
 }
 

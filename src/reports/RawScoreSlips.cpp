@@ -50,11 +50,11 @@ private:
 void drawAt(printing::DrawingSurface &surface, const SlipUnits &units, const QString &font,
             double size, const QColor &color, double x, double y, const QString &text)
 {
-    printing::FontSpec spec;
-    spec.name = font;
-    spec.pixelHeight = units.fontHeight(size);
-    spec.color = color;
-    surface.setFont(spec);
+    printing::FontSpec style;
+    style.name = font;
+    style.pixelHeight = units.fontHeight(size);
+    style.color = color;
+    surface.setFont(style);
     surface.drawText(units.point(x, y), text);
 }
 

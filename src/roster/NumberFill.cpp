@@ -22,7 +22,7 @@ void resetRanges(NumberFillSettings &s, int classMax)
     s.sex2 = girlText;
 }
 
-// After a change in the two-range mode: keep S1 ≤ S2 < S3 and derive S4.
+// After a change in the two-range mode: keep start1 ≤ end1 < start2 and derive end2.
 void settleRanges(NumberFillSettings &s, int classMax, bool end1Changed)
 {
     s.start1 = std::clamp(s.start1, 1, MaxNumber);

@@ -39,7 +39,7 @@ void changeEnd1(NumberFillSettings &settings, int value, int classMax);
 void changeStart2(NumberFillSettings &settings, int value, int classMax);
 void changeFirstClass(NumberFillSettings &settings, int value);
 void changeLastClass(NumberFillSettings &settings, int value);
-// S3 + (ClassMax − size of range 1) − 1.
+// start2 + (ClassMax − size of range 1) − 1.
 int derivedEnd2(const NumberFillSettings &settings, int classMax);
 
 // Writes 番号 and 性 of the rows of classes firstClass..lastClass; names and readings

@@ -57,12 +57,12 @@ TEST(ClassPlan, DefaultsAndChangeRules)
     EXPECT_EQ((std::array{p.start1, p.end1, p.sex1}), (std::array{1, 40, 0}));
     changePlanStart1(p, 5, 40);
     EXPECT_EQ(p.end1, 44);
-    changePlanEnd1(p, 30, 40); // raised to ClassMax, S1 follows
+    changePlanEnd1(p, 30, 40); // raised to ClassMax, start1 follows
     EXPECT_EQ((std::array{p.start1, p.end1}), (std::array{1, 40}));
 
     setPlanMode(p, ClassPlan::BySex, 40);
     EXPECT_EQ(p, defaultClassPlan(40));
-    changePlanEnd1(p, 35, 40); // at S3 or above: S3 − 1
+    changePlanEnd1(p, 35, 40); // at start2 or above: start2 − 1
     EXPECT_EQ((std::array{p.end1, p.end2}), (std::array{30, 40}));
     setPlanSex2(p, 1);
     EXPECT_EQ((std::array{p.sex1, p.sex2}), (std::array{2, 1}));
@@ -73,7 +73,7 @@ TEST(ClassPlan, NumbersAbove99AreRefusedWhenTheRulesCannotBringThemBack)
     ClassPlans plans = defaultClassPlans(50);
     ClassPlan &p = plans[2];
     changePlanEnd1(p, 1, 50);    // range 1 holds one number, range 2 must hold 49
-    changePlanStart2(p, 90, 50); // S3 brought back to 99 − 0: S4 still 147
+    changePlanStart2(p, 90, 50); // start2 brought back to 99 − 0: end2 still 147
     EXPECT_GT(p.end2, 99);
     EXPECT_EQ(planProblem(plans, 1, 50), QString()); // class 2 is not in use
     EXPECT_EQ(

@@ -215,15 +215,15 @@ TEST(NumberFill, RangeRulesKeepClassMaxNumbersBelowOneHundred)
     NumberFillSettings s = defaultNumberFill(50, 2); // 1–25, 31–55
     changeEnd1(s, 20, 50);
     EXPECT_EQ((std::array{s.start1, s.end1, s.start2, s.end2}), (std::array{1, 20, 31, 60}));
-    changeEnd1(s, 40, 50); // at or above S3: one below it
+    changeEnd1(s, 40, 50); // at or above start2: one below it
     EXPECT_EQ((std::array{s.end1, s.start2, s.end2}), (std::array{30, 31, 50}));
-    changeStart2(s, 10, 50); // at or below S2: one above it
+    changeStart2(s, 10, 50); // at or below end1: one above it
     EXPECT_EQ(s.start2, 31);
-    changeStart2(s, 90, 50); // S4 would pass 99: S3 comes down
+    changeStart2(s, 90, 50); // end2 would pass 99: start2 comes down
     EXPECT_EQ((std::array{s.start2, s.end2}), (std::array{70, 89}));
     s = defaultNumberFill(50, 2);
     changeStart2(s, 80, 50);
-    changeEnd1(s, 5, 50); // S4 would be 124: held at 99, S2 gives way
+    changeEnd1(s, 5, 50); // end2 would be 124: held at 99, end1 gives way
     EXPECT_EQ(s.end2, 99);
     EXPECT_EQ((s.end1 - s.start1 + 1) + (s.end2 - s.start2 + 1), 50);
     changeStart1(s, 60, 50);

@@ -6,6 +6,7 @@
 #include "platform/ui/FormStyle.h"
 #include "roster/NumberFill.h"
 #include "roster/ui/ErrorListDialog.h"
+#include "roster/ui/NumberRangeControls.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>
@@ -59,19 +60,17 @@ void ClassAssignmentDialog::buildControls()
     separateButton =
         formstyle::groupedRadio(u"separateButton"_qs, u"不連続(男女別)"_qs, modes, this);
     continuousButton = formstyle::groupedRadio(u"continuousButton"_qs, u"連続"_qs, modes, this);
-    start1Box = formstyle::numberBox(u"start1Box"_qs, 1, MaxNumber, this);
-    end1Box = formstyle::numberBox(u"end1Box"_qs, 1, MaxNumber, this);
-    start2Box = formstyle::numberBox(u"start2Box"_qs, 1, MaxNumber, this);
-    end2Box = formstyle::numberBox(u"end2Box"_qs, -1, 999, this);
-    end2Box->setReadOnly(true);
-    end2Box->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    auto *sexes1 = new QButtonGroup(this);
-    range1Boy = formstyle::groupedRadio(u"range1Boy"_qs, u"男"_qs, sexes1, this);
-    range1Girl = formstyle::groupedRadio(u"range1Girl"_qs, u"女"_qs, sexes1, this);
-    range1None = formstyle::groupedRadio(u"range1None"_qs, u"無し"_qs, sexes1, this);
-    auto *sexes2 = new QButtonGroup(this);
-    range2Boy = formstyle::groupedRadio(u"range2Boy"_qs, u"男"_qs, sexes2, this);
-    range2Girl = formstyle::groupedRadio(u"range2Girl"_qs, u"女"_qs, sexes2, this);
+    const NumberRangeControls ranges = BuildNumberRangeControls(this, MaxNumber, 999, false);
+    start1Box = ranges.start1Box;
+    end1Box = ranges.end1Box;
+    start2Box = ranges.start2Box;
+    end2Box = ranges.end2Box;
+    range1Boy = ranges.range1Boy;
+    range1Girl = ranges.range1Girl;
+    range1None = ranges.range1None;
+    range2Boy = ranges.range2Boy;
+    range2Girl = ranges.range2Girl;
+    m_secondTilde = ranges.secondTilde;
     sameForAllButton = new QPushButton(QStringLiteral("全クラス　同設定"), this);
     sameForAllButton->setObjectName(QStringLiteral("sameForAllButton"));
 
@@ -79,26 +78,13 @@ void ClassAssignmentDialog::buildControls()
     auto *modeRow = new QHBoxLayout(modeBox);
     modeRow->addWidget(separateButton);
     modeRow->addWidget(continuousButton);
-    auto *ranges = new QGridLayout;
-    ranges->addWidget(start1Box, 0, 0);
-    ranges->addWidget(new QLabel(QStringLiteral("～"), this), 0, 1);
-    ranges->addWidget(end1Box, 0, 2);
-    ranges->addWidget(range1Boy, 0, 3);
-    ranges->addWidget(range1Girl, 0, 4);
-    ranges->addWidget(range1None, 0, 5);
-    ranges->addWidget(start2Box, 1, 0);
-    m_secondTilde = new QLabel(QStringLiteral("～"), this);
-    ranges->addWidget(m_secondTilde, 1, 1);
-    ranges->addWidget(end2Box, 1, 2);
-    ranges->addWidget(range2Boy, 1, 3);
-    ranges->addWidget(range2Girl, 1, 4);
     auto *sameRow = new QHBoxLayout;
     sameRow->addStretch();
     sameRow->addWidget(sameForAllButton);
     auto *column = new QVBoxLayout(this);
     column->addWidget(classTabs);
     column->addWidget(modeBox);
-    column->addLayout(ranges);
+    column->addLayout(ranges.rows);
     column->addLayout(sameRow);
     column->addWidget(formstyle::okCancelPair(this, u"キャンセル"_qs, okButton, cancelButton));
     okButton->setText(QStringLiteral("クラス分け　実行"));

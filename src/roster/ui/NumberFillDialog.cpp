@@ -1,6 +1,7 @@
 #include "roster/ui/NumberFillDialog.h"
 
 #include "platform/ui/FormStyle.h"
+#include "roster/ui/NumberRangeControls.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>
@@ -41,21 +42,18 @@ NumberFillDialog::NumberFillDialog(int classMax, int classCount, QWidget *parent
         if (auto *edit = box->findChild<QLineEdit *>())
             edit->setReadOnly(true);
     }
-    start1Box = formstyle::numberBox(u"start1Box"_qs, 1, MaxNumber, this);
-    end1Box = formstyle::numberBox(u"end1Box"_qs, 1, MaxNumber, this);
-    start2Box = formstyle::numberBox(u"start2Box"_qs, 1, MaxNumber, this);
-    end2Box = formstyle::numberBox(u"end2Box"_qs, -1, 200, this);
-    end2Box->setReadOnly(true);
-    end2Box->setButtonSymbols(QAbstractSpinBox::NoButtons);
-
-    auto *sexes1 = new QButtonGroup(this);
-    range1Boy = formstyle::groupedRadio(u"range1Boy"_qs, boyText, sexes1, this);
-    range1Girl = formstyle::groupedRadio(u"range1Girl"_qs, girlText, sexes1, this);
-    range1None = formstyle::groupedRadio(u"range1None"_qs, u"無し"_qs, sexes1, this);
-    auto *sexes2 = new QButtonGroup(this);
-    range2Boy = formstyle::groupedRadio(u"range2Boy"_qs, boyText, sexes2, this);
-    range2Girl = formstyle::groupedRadio(u"range2Girl"_qs, girlText, sexes2, this);
-    range2None = formstyle::groupedRadio(u"range2None"_qs, u"無し"_qs, sexes2, this);
+    const NumberRangeControls ranges = BuildNumberRangeControls(this, MaxNumber, 200, true);
+    start1Box = ranges.start1Box;
+    end1Box = ranges.end1Box;
+    start2Box = ranges.start2Box;
+    end2Box = ranges.end2Box;
+    range1Boy = ranges.range1Boy;
+    range1Girl = ranges.range1Girl;
+    range1None = ranges.range1None;
+    range2Boy = ranges.range2Boy;
+    range2Girl = ranges.range2Girl;
+    range2None = ranges.range2None;
+    m_secondTilde = ranges.secondTilde;
 
     auto *modeRow = new QHBoxLayout;
     modeRow->addWidget(separateButton);
@@ -66,24 +64,10 @@ NumberFillDialog::NumberFillDialog(int classMax, int classCount, QWidget *parent
     targetRow->addWidget(new QLabel(QStringLiteral("組～"), target));
     targetRow->addWidget(lastClassBox);
     targetRow->addWidget(new QLabel(QStringLiteral("組"), target));
-    auto *ranges = new QGridLayout;
-    ranges->addWidget(start1Box, 0, 0);
-    ranges->addWidget(new QLabel(QStringLiteral("～"), this), 0, 1);
-    ranges->addWidget(end1Box, 0, 2);
-    ranges->addWidget(range1Boy, 0, 3);
-    ranges->addWidget(range1Girl, 0, 4);
-    ranges->addWidget(range1None, 0, 5);
-    ranges->addWidget(start2Box, 1, 0);
-    m_secondTilde = new QLabel(QStringLiteral("～"), this);
-    ranges->addWidget(m_secondTilde, 1, 1);
-    ranges->addWidget(end2Box, 1, 2);
-    ranges->addWidget(range2Boy, 1, 3);
-    ranges->addWidget(range2Girl, 1, 4);
-    ranges->addWidget(range2None, 1, 5);
     auto *column = new QVBoxLayout(this);
     column->addLayout(modeRow);
     column->addWidget(target);
-    column->addLayout(ranges);
+    column->addLayout(ranges.rows);
     column->addWidget(formstyle::okCancelPair(this, u"キャンセル"_qs, okButton, cancelButton));
     setMinimumSize(283, 182);
 

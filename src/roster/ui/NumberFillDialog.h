@@ -22,12 +22,12 @@ public:
 
     QRadioButton *separateButton;   // 不連続(男女別)
     QRadioButton *continuousButton; // 連続
-    QSpinBox *firstClassBox;        // kumi1
-    QSpinBox *lastClassBox;         // kumi2
-    QSpinBox *start1Box;            // S1
-    QSpinBox *end1Box;              // S2
-    QSpinBox *start2Box;            // S3
-    QSpinBox *end2Box;              // S4, read-only
+    QSpinBox *firstClassBox;        // first class to fill
+    QSpinBox *lastClassBox;         // last class to fill
+    QSpinBox *start1Box;            // first range: first number
+    QSpinBox *end1Box;              // first range: last number
+    QSpinBox *start2Box;            // second range: first number
+    QSpinBox *end2Box;              // second range: last number, read-only
     QRadioButton *range1Boy, *range1Girl, *range1None;
     QRadioButton *range2Boy, *range2Girl, *range2None;
     QPushButton *okButton;
