@@ -1,5 +1,7 @@
 #include "data/GradeLock.h"
 
+#include "platform/AtomicFile.h"
+#include "platform/LocalProcess.h"
 #include "platform/Prompter.h"
 
 #include <QDir>
@@ -8,35 +10,12 @@
 #include <QLockFile>
 #include <QSysInfo>
 
-#ifdef Q_OS_WIN
-#include <windows.h>
-#else
-#include <cerrno>
-#include <csignal>
-#endif
-
 namespace {
 
 // QLockFile writes its own lines (process, program, computer) and reads only those;
 // ours follow them with a prefix of their own.
 const QByteArray userKey = "karuten-user:";
 const QByteArray sinceKey = "karuten-since:";
-
-bool processRunning(qint64 pid)
-{
-    if (pid <= 0)
-        return false;
-#ifdef Q_OS_WIN
-    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(pid));
-    if (!process)
-        return GetLastError() == ERROR_ACCESS_DENIED;
-    const bool running = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
-    CloseHandle(process);
-    return running;
-#else
-    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
-#endif
-}
 
 QString sinceText(const QDateTime &since)
 {
@@ -99,9 +78,19 @@ std::optional<GradeLock::Holder> GradeLock::holderOf(const QString &scoreFile)
         holder.since = info.lastModified();
     // A lock file that does not say whose it is (cut short as it was made) holds
     // nobody: the teacher may break it like any other stale one.
-    const bool gone =
-        !known || (holder.host == QSysInfo::machineHostName() && !processRunning(holder.pid));
+    const bool gone = !known || (holder.host == QSysInfo::machineHostName() &&
+                                 !localprocess::running(holder.pid));
     holder.stale = gone || holder.since.secsTo(QDateTime::currentDateTime()) > StaleAfterSeconds;
+    return holder;
+}
+
+std::optional<GradeLock::Holder> GradeLock::heldByOther(const QString &scoreFile)
+{
+    auto holder = holderOf(scoreFile);
+    if (!holder || holder->stale)
+        return std::nullopt;
+    if (holder->host == QSysInfo::machineHostName() && holder->pid == localprocess::currentId())
+        return std::nullopt;
     return holder;
 }
 
@@ -129,7 +118,20 @@ bool GradeLock::acquire(const QString &scoreFile, Prompter &prompter)
     if (lock->error() == QLockFile::LockFailedError)
         if (auto holder = holderOf(scoreFile)) // taken between the look and the try
             return openReadOnly(*holder, prompter);
+    QString problem;
+    if (!atomicfile::folderWritable(QFileInfo(scoreFile).absolutePath(), &problem))
+        return openReadOnlyFolder(problem, prompter);
     return true;
+}
+
+bool GradeLock::openReadOnlyFolder(const QString &reason, Prompter &prompter)
+{
+    m_readOnly = true;
+    m_folderProblem = reason;
+    prompter.message(QStringLiteral("このデータのフォルダーには書き込めません。\n") +
+                     QDir::toNativeSeparators(QFileInfo(m_scoreFile).absolutePath()) +
+                     QLatin1Char('\n') + reason + QStringLiteral("\n\n読み取り専用で開きます。"));
+    return false;
 }
 
 bool GradeLock::askToBreak(const Holder &holder, Prompter &prompter)
@@ -161,12 +163,17 @@ void GradeLock::release()
     m_lock.reset(); // QLockFile removes its file as it goes
     m_readOnly = false;
     m_holder = {};
+    m_folderProblem.clear();
     m_scoreFile.clear();
 }
 
 QString GradeLock::statusText() const
 {
-    return m_readOnly ? QStringLiteral("読み取り専用（%1が使用中）").arg(m_holder.user) : QString();
+    if (!m_readOnly)
+        return QString();
+    if (!m_folderProblem.isEmpty())
+        return QStringLiteral("読み取り専用（フォルダーに書き込めません）");
+    return QStringLiteral("読み取り専用（%1が使用中）").arg(m_holder.user);
 }
 
 QString GradeLock::inUseText(const Holder &holder)
@@ -183,6 +190,9 @@ QString GradeLock::readOnlyMessage(const Holder &holder)
 
 QString GradeLock::saveRefusedMessage() const
 {
+    if (!m_folderProblem.isEmpty())
+        return QStringLiteral("このデータのフォルダーには書き込めないため、保存しません。\n") +
+               m_folderProblem;
     return QStringLiteral("このデータは、") + inUseText(m_holder) +
            QStringLiteral("。読み取り専用で開いているため、保存しません。");
 }

@@ -38,12 +38,15 @@ public:
     static bool isLockFile(const QString &path);
     // Who holds the lock of `scoreFile`; nothing when there is no lock file.
     static std::optional<Holder> holderOf(const QString &scoreFile);
+    // The holder of a live lock on `scoreFile` that is not this program: a window of
+    // another copy, here or on another computer. Nothing when the file is free.
+    static std::optional<Holder> heldByOther(const QString &scoreFile);
 
     // Takes the lock of `scoreFile` (giving up one held on another file first). A
     // stale lock is offered for breaking; a lock held by someone else makes this
-    // read-only, with the message saying who. A folder where no lock file can be made
-    // at all (read-only media) is left to the writes' own messages. True unless
-    // read-only.
+    // read-only, with the message saying who. So does a folder where nothing can be
+    // written (read-only media, a share without rights), with the message saying why:
+    // typing that could never be saved is not offered. True unless read-only.
     bool acquire(const QString &scoreFile, Prompter &prompter);
     void release();
 
@@ -59,9 +62,12 @@ public:
 private:
     static bool askToBreak(const Holder &holder, Prompter &prompter);
     bool openReadOnly(const Holder &holder, Prompter &prompter);
+    bool openReadOnlyFolder(const QString &reason, Prompter &prompter);
 
     std::unique_ptr<QLockFile> m_lock;
     QString m_scoreFile;
     bool m_readOnly = false;
     Holder m_holder;
+    // Why the folder cannot be written, when that is what makes this read-only.
+    QString m_folderProblem;
 };

@@ -70,7 +70,9 @@ bool PdfTarget::endDocument()
     m_painter->end();
     m_painter.reset();
     m_writer.reset();
-    const bool ok = m_file->error() == QFileDevice::NoError && m_file->commit();
+    // QSaveFile::commit() does not report a failed flush of what is still buffered
+    // (the whole of a small document): flush first and check it.
+    const bool ok = m_file->error() == QFileDevice::NoError && m_file->flush() && m_file->commit();
     if (!ok)
         m_error = m_file->errorString();
     m_file.reset();

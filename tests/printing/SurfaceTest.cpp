@@ -4,6 +4,7 @@
 #include "printing/PainterSurface.h"
 #include "printing/PdfTarget.h"
 #include "printing/RecordingTarget.h"
+#include "support/FailingDisk.h"
 #include "support/Printers.h"
 #include "support/Processes.h"
 #include "support/TempDir.h"
@@ -159,6 +160,23 @@ TEST(Surface, UnfinishedOrImpossiblePdfLeavesTheOldFile)
     EXPECT_FALSE(nowhere.beginDocument(QStringLiteral("t")));
     EXPECT_FALSE(nowhere.errorString().isEmpty());
     EXPECT_FALSE(nowhere.endDocument());
+}
+
+// A small PDF is written whole only at its end: a full disk there must fail the
+// document, not leave an empty file in place of the old one.
+TEST(Surface, APdfThatMeetsAFullDiskAtItsEndFailsAndKeepsTheOldFile)
+{
+    TempDir dir;
+    dir.write(QStringLiteral("list.pdf"), "old report");
+    PdfTarget pdf(dir.path(QStringLiteral("list.pdf")));
+    ASSERT_TRUE(pdf.beginDocument(QStringLiteral("t")));
+    pdf.surface().drawText({0, 0}, QStringLiteral("short"));
+    {
+        FileSizeLimit fullDisk(100);
+        EXPECT_FALSE(pdf.endDocument());
+    }
+    EXPECT_FALSE(pdf.errorString().isEmpty());
+    EXPECT_EQ(dir.read(QStringLiteral("list.pdf")), "old report");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "data/YearFiles.h"
 #include "scores/ScoreCells.h"
 #include "scores/ScoreEntry.h"
+#include "support/FailingDisk.h"
 
 #include <QFileInfo>
 #include <QSysInfo>
@@ -171,3 +172,31 @@ TEST(GradeLock, StaleLockIsOfferedForBreaking)
 }
 
 } // namespace
+
+// A data folder on read-only media (or a share without rights) is found when the grade
+// opens: typing that could never be saved is not offered.
+TEST(GradeLock, AFolderThatCannotBeWrittenOpensReadOnlyAndSaysWhy)
+{
+    TinyDisk disk;
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.whyNot().toStdString();
+    Shared g;
+    g.session.DataPath = disk.path() + QLatin1Char('/');
+    BuildScorePath(g.session);
+    g.writeFile();
+    const QByteArray bytes = g.fileBytes();
+    ASSERT_TRUE(disk.setReadOnly(true));
+
+    auto entry = g.open(g.session, g.prompter);
+    EXPECT_TRUE(entry->readOnly());
+    ASSERT_FALSE(g.prompter.messages.isEmpty());
+    const QString shown = g.prompter.messages.join(u'\n');
+    EXPECT_TRUE(shown.contains(QStringLiteral("このデータのフォルダーには書き込めません。")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("ディスクが読み取り専用です。")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("読み取り専用で開きます。")));
+    EXPECT_TRUE(entry->saveRefusedMessage().startsWith(
+        QStringLiteral("このデータのフォルダーには書き込めないため、保存しません。")));
+    EXPECT_TRUE(entry->closeForm());
+    EXPECT_EQ(g.fileBytes(), bytes);
+    disk.setReadOnly(false);
+}
