@@ -78,7 +78,17 @@ bool append(const QString &scoreFile, std::int32_t owner, const Entry &entry)
         line = headerFor(scoreFile, owner);
     line += QByteArray::number(entry.test) + ' ' + QByteArray::number(entry.slot) + ' ' +
             QByteArray::number(entry.subject) + ' ' + QByteArray::number(entry.value) + '\n';
-    return file.write(line) == line.size() && file.flush();
+    const qint64 before = file.size();
+    if (file.write(line) == line.size() && file.flush())
+        return true;
+    // A full disk takes part of a line: cut it off again, so that the next line does
+    // not run into it and a torn first line is never taken for a journal.
+    file.close();
+    if (fresh)
+        QFile::remove(file.fileName());
+    else
+        QFile::resize(file.fileName(), before);
+    return false;
 }
 
 std::optional<Contents> read(const QString &scoreFile)

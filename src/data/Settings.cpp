@@ -5,6 +5,7 @@
 
 #include "data/Helpers.h"
 #include "data/Session.h"
+#include "platform/AtomicFile.h"
 #include "platform/Cp932.h"
 #include "platform/ProfileFile.h"
 #include "platform/Prompter.h"
@@ -267,15 +268,17 @@ bool WriteSettings(Session &session, Prompter &prompter)
     ProfileFile ini;
     // A file that exists but cannot be read is left alone rather than replaced by
     // one that lacks whatever else it held.
+    QString reason = QStringLiteral("今のファイルを読み込めないため、書き換えませんでした。");
     bool ok = ini.load(path);
     const QString dataDir = StoredFolder(session, session.DataDir);
     const QString backDir = StoredFolder(session, session.BackDir);
     if (ok) {
         writeAllKeys(session, ini, dataDir, backDir);
-        ok = ini.save(path);
+        ok = ini.save(path, &reason);
     }
     if (!ok) {
-        prompter.message(QStringLiteral("Iniファイルの書き込みに失敗しました。"));
+        prompter.message(atomicfile::failureMessage(
+            QStringLiteral("Iniファイルの書き込みに失敗しました。"), path, reason));
         return false;
     }
     session.DataDir = dataDir;

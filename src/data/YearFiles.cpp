@@ -7,6 +7,7 @@
 #include "data/Helpers.h"
 #include "data/Session.h"
 #include "data/SheetConfig.h"
+#include "platform/AtomicFile.h"
 #include "platform/Cp932.h"
 #include "platform/ProfileFile.h"
 #include "platform/Prompter.h"
@@ -104,16 +105,21 @@ QByteArray markAt(const QByteArray &marks, int index)
     return piece.size() == 2 ? piece : TestedMark();
 }
 
-bool loadForUpdate(ProfileFile &ini, const QString &path)
+bool loadForUpdate(ProfileFile &ini, const QString &path, QString &reason)
 {
     // A file that exists but cannot be read is not replaced: that would drop every
     // key this program does not write.
+    reason = QStringLiteral("今のファイルを読み込めないため、書き換えませんでした。");
     return ini.load(path);
 }
 
-bool saveInFolder(const ProfileFile &ini, const QString &path)
+bool saveInFolder(const ProfileFile &ini, const QString &path, QString &reason)
 {
-    return QDir().mkpath(QFileInfo(path).absolutePath()) && ini.save(path);
+    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+        reason = QStringLiteral("フォルダーを作成できません。");
+        return false;
+    }
+    return ini.save(path, &reason);
 }
 
 void readUntestedMarks(Session &session, const ProfileFile &ini)
@@ -229,7 +235,8 @@ bool WriteClassData(Session &session, Prompter &prompter, int year)
     }
     const QString path = ClassDataPath(session, year);
     ProfileFile ini;
-    bool ok = loadForUpdate(ini, path);
+    QString reason;
+    bool ok = loadForUpdate(ini, path, reason);
     if (ok) {
         writeIntIfChanged(ini, sectionClassData, keyClassMax, session.ClassMax, DefaultClassMax, 1,
                           sheet::MaxSlots);
@@ -242,10 +249,11 @@ bool WriteClassData(Session &session, Prompter &prompter, int year)
                 ini.writeBytes(sectionTeachers, teacherKey(g, c),
                                session.TeacherName[static_cast<size_t>(g)][static_cast<size_t>(c)]);
         }
-        ok = saveInFolder(ini, path);
+        ok = saveInFolder(ini, path, reason);
     }
     if (!ok)
-        prompter.message(QStringLiteral("クラスデータの書き込みに失敗しました。"));
+        prompter.message(atomicfile::failureMessage(
+            QStringLiteral("クラスデータの書き込みに失敗しました。"), path, reason));
     return ok;
 }
 
@@ -288,7 +296,8 @@ bool WriteSheetData(Session &session, Prompter &prompter)
 {
     const QString path = SheetDataPath(session);
     ProfileFile ini;
-    bool ok = loadForUpdate(ini, path);
+    QString reason;
+    bool ok = loadForUpdate(ini, path, reason);
     if (ok) {
         writeIntIfChanged(ini, sectionTest, QStringLiteral("TestNO"), session.TestNo, 1, 1,
                           sheet::Tests);
@@ -310,9 +319,10 @@ bool WriteSheetData(Session &session, Prompter &prompter)
         for (int i = 1; i <= DisplayItems; ++i)
             items += session.DisplayItem[i] ? TestedMark() : NotTestedMark();
         ini.writeBytes(sectionLevels, keyDisplayItems, items);
-        ok = saveInFolder(ini, path);
+        ok = saveInFolder(ini, path, reason);
     }
     if (!ok)
-        prompter.message(QStringLiteral("ファイルの書き込みに失敗しました。"));
+        prompter.message(atomicfile::failureMessage(
+            QStringLiteral("ファイルの書き込みに失敗しました。"), path, reason));
     return ok;
 }

@@ -10,6 +10,7 @@
 #include "scores/GridHelpers.h"
 #include "scores/ScoreCells.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 
@@ -206,19 +207,22 @@ void ScoreEntry::storeGrid()
     }
 }
 
-void ScoreEntry::storeAndWrite()
+bool ScoreEntry::storeAndWrite()
 {
     if (m_scoresHidden)
-        return;
+        return true;
     if (readOnly()) {
         if (holdsUnsavedScores())
             m_prompter.message(saveRefusedMessage());
-        return;
+        return true;
     }
     storeGrid();
+    if (!WriteScoreFile(m_session, m_prompter))
+        return false;
     // Once the file holds everything, the journal has nothing left to keep.
-    if (WriteScoreFile(m_session, m_prompter) && journalAllowed())
+    if (journalAllowed())
         journal::remove(ScoreFilePath(m_session));
+    return true;
 }
 
 bool ScoreEntry::journalAllowed() const
@@ -251,11 +255,24 @@ void ScoreEntry::journalChanges()
             if (value == known)
                 continue;
             // A journal that cannot be written costs only the recovery, never the typing.
-            journal::append(scoreFile, m_session.FileCode,
-                            journal::Entry{currentTest(), row, subject, value});
+            if (!journal::append(scoreFile, m_session.FileCode,
+                                 journal::Entry{currentTest(), row, subject, value}))
+                tellJournalFailed();
             known = value;
         }
     }
+}
+
+void ScoreEntry::tellJournalFailed()
+{
+    if (m_journalFailureShown)
+        return;
+    m_journalFailureShown = true;
+    m_prompter.message(
+        QStringLiteral("入力の記録を書き込めません（ディスクの空きや書き込みの権限を確かめてくだ"
+                       "さい）。\n%1\n\n入力はそのまま続けられますが、保存するまでは、"
+                       "異常終了したときに復元できません。")
+            .arg(QDir::toNativeSeparators(journal::pathFor(ScoreFilePath(m_session)))));
 }
 
 void ScoreEntry::offerRecovery()
@@ -266,7 +283,15 @@ void ScoreEntry::offerRecovery()
     const auto contents = journal::read(scoreFile);
     if (contents && contents->owner != m_session.FileCode)
         return; // another password's typing is not offered here
-    if (!contents || !journal::baseMatches(*contents, scoreFile)) {
+    if (!contents) {
+        const QString kept = journal::setAside(scoreFile);
+        m_prompter.message(
+            QStringLiteral("前回、保存されずに終了した入力の記録が壊れているため、復元できません。"
+                           "\n\n記録は %1 として残しました。")
+                .arg(QFileInfo(kept).fileName()));
+        return;
+    }
+    if (!journal::baseMatches(*contents, scoreFile)) {
         const QString kept = journal::setAside(scoreFile);
         m_prompter.message(
             QStringLiteral("前回、保存されずに終了した入力がありましたが、その後に成績ファイルが"
@@ -295,12 +320,14 @@ void ScoreEntry::offerRecovery()
     rememberJournaledScores();
 }
 
-void ScoreEntry::switchGrade(int grade)
+bool ScoreEntry::switchGrade(int grade)
 {
     if (grade < 1 || grade > 3)
-        return;
+        return false;
     if (m_session.FileCode != -1) {
-        storeAndWrite();
+        // A grade whose typing could not be saved stays in use: switching would drop it.
+        if (!storeAndWrite())
+            return false;
         writeSheetData();
     }
     m_scoresHidden = false;
@@ -308,6 +335,7 @@ void ScoreEntry::switchGrade(int grade)
     BuildScorePath(m_session);
     readSheetDataTelling();
     openGrade(OpenMoment::GradeSwitch);
+    return true;
 }
 
 bool ScoreEntry::changeTest(int test)
@@ -316,25 +344,27 @@ bool ScoreEntry::changeTest(int test)
         return false;
     if (test < 1 || test > sheet::Tests)
         return false;
-    storeAndWrite();
+    if (!storeAndWrite())
+        return false;
     m_session.TestNo = test;
     fillScores();
     rememberJournaledScores();
     return true;
 }
 
-void ScoreEntry::writeSheetData()
+bool ScoreEntry::writeSheetData()
 {
-    if (!readOnly())
-        WriteSheetData(m_session, m_prompter);
+    return readOnly() || WriteSheetData(m_session, m_prompter);
 }
 
-void ScoreEntry::closeForm()
+bool ScoreEntry::closeForm()
 {
-    if (m_session.FileCode != -1 || !m_scoresHidden)
-        storeAndWrite();
-    writeSheetData();
+    if ((m_session.FileCode != -1 || !m_scoresHidden) && !storeAndWrite())
+        return false;
+    if (!writeSheetData())
+        return false;
     m_lock.release();
+    return true;
 }
 
 bool ScoreEntry::reload()

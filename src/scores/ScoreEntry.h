@@ -34,15 +34,19 @@ public:
     // Reads the grade's score file (and at creation and reopening its sheet data), asks
     // to own an unowned file, and fills the grid.
     void openGrade(OpenMoment moment);
-    void switchGrade(int grade);
+    // Saves the grade in use first; a save that fails keeps the grade (and the typing)
+    // and returns false.
+    bool switchGrade(int grade);
     // Stores and writes before the change; false when the change is refused.
     bool changeTest(int test);
     // Store the grid and write the score file, as the print buttons and "開く" do.
-    void storeAndWrite();
+    // False when the file could not be written (the teacher has been told why).
+    bool storeAndWrite();
     // sheet.dat of the grade, unless it is open read-only.
-    void writeSheetData();
-    // The save step of closing the form; the grade's lock goes with it.
-    void closeForm();
+    bool writeSheetData();
+    // The save step of closing the form; the grade's lock goes with it. False when
+    // something could not be saved: the form then stays open with its typing.
+    bool closeForm();
     // Another program holds the grade: nothing here is ever written.
     bool readOnly() const { return m_lock.readOnly(); }
     // Why nothing is saved while read-only, naming who holds the grade.
@@ -110,6 +114,8 @@ private:
     void rememberJournaledScores();
     // A journal left by a session that ended without saving is offered for restoring.
     void offerRecovery();
+    // Says once per window that typing is not being journaled.
+    void tellJournalFailed();
     void typeKey(QChar ch);
     static QString firstLine(const QString &message);
     bool refuseEdit();
@@ -135,4 +141,5 @@ private:
     int m_anchorColumn = 0;
     // Scores of the current test by (row - 1) * Subjects + subject - 1, as last journaled.
     std::vector<std::int16_t> m_journaled;
+    bool m_journalFailureShown = false;
 };

@@ -128,8 +128,10 @@ bool exportToFile(const Session &session, Prompter &prompter, const ExportChoice
         return false;
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".txt");
-    if (!atomicfile::write(path, bytes)) {
-        prompter.message(QStringLiteral("ファイルの書き込みに失敗しました。"));
+    QString reason;
+    if (!atomicfile::write(path, bytes, &reason)) {
+        prompter.message(atomicfile::failureMessage(
+            QStringLiteral("ファイルの書き込みに失敗しました。"), path, reason));
         return false;
     }
     return true;

@@ -7,6 +7,7 @@
 #include "scores/ScoreCells.h"
 #include "scores/ScoreEntry.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <QStringDecoder>
 #include <algorithm>
@@ -373,6 +374,11 @@ bool importFromFile(const Session &session, Prompter &prompter, GridModel &grid,
     if (path.isEmpty())
         return false;
     QByteArray bytes;
+    if (QFileInfo(path).size() > MaxImportSize) {
+        prompter.message(QStringLiteral("テキストファイルが大きすぎます（%1 MB まで）。")
+                             .arg(MaxImportSize / (1024 * 1024)));
+        return false;
+    }
     if (!atomicfile::read(path, MaxImportSize, bytes)) {
         prompter.message(QStringLiteral("テキストファイルを読み込めませんでした。"));
         return false;

@@ -3,6 +3,7 @@
 #include "support/AppFixture.h"
 
 #include "data/Settings.h"
+#include "platform/AtomicFile.h"
 #include "platform/ScriptedPrompter.h"
 
 #include <QDir>
@@ -181,8 +182,11 @@ TEST(Settings, UnreadableFileGivesDefaultsAndIsNeverReplaced)
 
     session.DataDir = dir.path(QStringLiteral("data"));
     EXPECT_FALSE(WriteSettings(session, prompter));
-    EXPECT_EQ(prompter.messages,
-              QStringList{QStringLiteral("Iniファイルの書き込みに失敗しました。")});
+    EXPECT_EQ(
+        prompter.messages,
+        QStringList{atomicfile::failureMessage(
+            QStringLiteral("Iniファイルの書き込みに失敗しました。"), SettingsFilePath(session),
+            QStringLiteral("今のファイルを読み込めないため、書き換えませんでした。"))});
     EXPECT_EQ(dir.read(iniName), huge);
     EXPECT_EQ(session.DataDir, dir.path(QStringLiteral("data"))) << "session unchanged on failure";
 }
@@ -196,8 +200,11 @@ TEST(Settings, WriteFailureIsReportedAndLeavesTheSessionAsItWas)
     ScriptedPrompter prompter;
 
     EXPECT_FALSE(WriteSettings(session, prompter));
-    EXPECT_EQ(prompter.messages,
-              QStringList{QStringLiteral("Iniファイルの書き込みに失敗しました。")});
+    ASSERT_EQ(prompter.messages.size(), 1);
+    EXPECT_TRUE(prompter.messages[0].startsWith(
+        atomicfile::failureMessage(QStringLiteral("Iniファイルの書き込みに失敗しました。"),
+                                   SettingsFilePath(session), QString())))
+        << prompter.messages[0].toStdString();
     EXPECT_EQ(session.DataDir, dir.path(QStringLiteral("gone/data")));
 }
 

@@ -4,6 +4,7 @@
 
 #include "data/SheetConfig.h"
 #include "data/YearFiles.h"
+#include "platform/AtomicFile.h"
 #include "platform/ScriptedPrompter.h"
 
 #include <gtest/gtest.h>
@@ -191,7 +192,10 @@ TEST(SheetData, UnreadableFileLeavesTheSessionAndFailedWriteReports)
 
     prompter.messages.clear();
     EXPECT_FALSE(WriteSheetData(session, prompter));
-    EXPECT_EQ(prompter.messages, QStringList{QStringLiteral("ファイルの書き込みに失敗しました。")});
+    EXPECT_EQ(prompter.messages,
+              QStringList{atomicfile::failureMessage(
+                  QStringLiteral("ファイルの書き込みに失敗しました。"), SheetDataPath(session),
+                  QStringLiteral("今のファイルを読み込めないため、書き換えませんでした。"))});
     EXPECT_EQ(dir.read(sheetFile), huge);
 
     // A grade folder that cannot be made: a plain file stands in its way.
@@ -200,7 +204,10 @@ TEST(SheetData, UnreadableFileLeavesTheSessionAndFailedWriteReports)
     Session other = gradeSession(blocked);
     prompter.messages.clear();
     EXPECT_FALSE(WriteSheetData(other, prompter));
-    EXPECT_EQ(prompter.messages, QStringList{QStringLiteral("ファイルの書き込みに失敗しました。")});
+    EXPECT_EQ(prompter.messages,
+              QStringList{atomicfile::failureMessage(
+                  QStringLiteral("ファイルの書き込みに失敗しました。"), SheetDataPath(other),
+                  QStringLiteral("フォルダーを作成できません。"))});
 }
 
 TEST(ClassData, WrittenAndReadBackInTheDocumentedLayout)
@@ -301,8 +308,11 @@ TEST(ClassData, UnreadableFileLeavesTheSession)
 
     prompter.messages.clear();
     EXPECT_FALSE(WriteClassData(session, prompter, 2007));
-    EXPECT_EQ(prompter.messages,
-              QStringList{QStringLiteral("クラスデータの書き込みに失敗しました。")});
+    EXPECT_EQ(
+        prompter.messages,
+        QStringList{atomicfile::failureMessage(
+            QStringLiteral("クラスデータの書き込みに失敗しました。"), ClassDataPath(session, 2007),
+            QStringLiteral("今のファイルを読み込めないため、書き換えませんでした。"))});
     EXPECT_EQ(dir.read(classFile), huge);
 }
 

@@ -6,6 +6,9 @@
 #include "scores/ScoreEntry.h"
 #include "scores/TextImport.h"
 
+#include "platform/AtomicFile.h"
+#include "support/FailingDisk.h"
+
 #include <gtest/gtest.h>
 
 using entryfixture::Grade;
@@ -91,6 +94,23 @@ TEST(TextExport, AskesForTheFileInTheGradeFolder)
     odd.boyText = u"😀"_qs;
     EXPECT_FALSE(exportToFile(g.session, g.prompter, odd));
     EXPECT_EQ(g.prompter.messages.size(), 1);
+}
+
+TEST(TextExport, AnExportThatMeetsAFullDiskKeepsTheOldFileAndSaysWhy)
+{
+    Grade g(1, 2);
+    g.addStudent(1, 0, "山田", {80});
+    g.dir.write(u"out.txt"_qs, "an export of last week");
+    g.prompter.paths.enqueue(g.dir.path(u"out.txt"_qs));
+    {
+        FileSizeLimit fullDisk(10);
+        EXPECT_FALSE(exportToFile(g.session, g.prompter, everything(g.session)));
+    }
+    ASSERT_EQ(g.prompter.messages.size(), 1);
+    EXPECT_TRUE(g.prompter.messages[0].startsWith(atomicfile::failureMessage(
+        u"ファイルの書き込みに失敗しました。"_qs, g.dir.path(u"out.txt"_qs), QString())))
+        << g.prompter.messages[0].toStdString();
+    EXPECT_EQ(g.dir.read(u"out.txt"_qs), "an export of last week");
 }
 
 TEST(TextExport, Utf8WithTheByteOrderMarkHoldsTheSameText)

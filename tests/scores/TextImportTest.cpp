@@ -219,7 +219,7 @@ TEST(TextImport, FromAFileSaysWhatHappened)
     } refusals[] = {
         {binary, u"このファイルはテキストファイルではありません。"_qs},
         {QByteArray("80,\x81\x20\r\n"), u"このファイルはテキストファイルではありません。"_qs},
-        {huge, u"テキストファイルを読み込めませんでした。"_qs},
+        {huge, u"テキストファイルが大きすぎます（4 MB まで）。"_qs},
         {QByteArray("\r\n\r\n"), u"読み込む行がありません。"_qs},
         {QByteArray("301,80\r\n"),
          u"読み込めない値があるため、何も読み込みませんでした。\n"

@@ -232,6 +232,7 @@ void ScoreEntryWindow::switchToTest(int index)
 
 void ScoreEntryWindow::gradeClick(int grade)
 {
+    // A grade whose save failed stays in use; showing it puts its button back.
     m_entry.switchGrade(grade);
     showGrade();
 }
@@ -375,8 +376,11 @@ void ScoreEntryWindow::findNext()
 void ScoreEntryWindow::done(int result)
 {
     if (!m_closed) {
+        // What could not be saved stays on screen (and in the journal): closing now
+        // would lose it.
+        if (!m_entry.closeForm())
+            return;
         m_closed = true;
-        m_entry.closeForm();
         m_session.EntryLeft = frameGeometry().x();
         m_session.EntryTop = frameGeometry().y();
         m_session.EntryHeight = height();
