@@ -27,8 +27,17 @@ bool LoadGradeConfig(Options &options, Session &session, ScriptedPrompter &promp
     session.DataPath = WithSlash(QDir(data).absolutePath());
     session.EditYear = *year;
     session.EditGrade = static_cast<std::uint8_t>(*grade);
-    if (!ReadClassData(session, prompter, *year)) {
-        error = LastMessage(prompter, QStringLiteral("cannot read class.dat"));
+    // A damaged class.dat value is refused, not read as its default: with another
+    // ClassMax the classes' blocks of the score file move and a save rewrites it so.
+    QString damaged;
+    if (!ReadClassData(session, *year, &damaged)) {
+        error = ClassDataUnreadableMessage();
+        return false;
+    }
+    if (!damaged.isEmpty()) {
+        error = QStringLiteral("%1 holds values that cannot be used, and nothing was done:\n%2")
+                    .arg(QDir::toNativeSeparators(ClassDataPath(session, *year)),
+                         damaged.section(QStringLiteral("\n\n"), 1));
         return false;
     }
     if (!ReadSheetData(session, prompter)) {

@@ -5,7 +5,9 @@
 
 #include "cli/Options.h"
 #include "cli/Output.h"
+#include "data/GradeLock.h"
 #include "data/Helpers.h"
+#include "data/SchoolYear.h"
 #include "data/ScoreFile.h"
 #include "data/Session.h"
 #include "data/YearFiles.h"
@@ -80,6 +82,14 @@ int runInit(const QStringList &args)
                                             "again and keeps the old score files as .old)")
                                  .arg(*year)
                                  .arg(QDir::toNativeSeparators(session.DataPath)));
+    // Starting a year again moves its score files aside: never under a teacher who has
+    // one of its grades open, here or on another computer.
+    for (int grade = 1; grade <= 3; ++grade) {
+        if (const auto holder = GradeLock::heldByOther(GradeScoreFilePath(session, *year, grade)))
+            return Options::fail(QStringLiteral("第%1学年のデータは、%2。")
+                                     .arg(grade)
+                                     .arg(GradeLock::inUseText(*holder)));
+    }
     if (!PrepareYearData(session, prompter, *year))
         return Options::fail(LastMessage(prompter, QStringLiteral("cannot create the year")));
     if (!WriteClassData(session, prompter, *year))

@@ -53,12 +53,28 @@ bool mayChange(const Session &session, QString &error)
         error = QStringLiteral("the supervisor password changes no score file");
         return false;
     }
-    if (session.FileCode != -1 && session.FileCode != session.LoginCode &&
-        session.FileCode != session.LoginAltCode) {
+    if (session.isGuest()) {
+        error = QStringLiteral("the guest password changes no score file");
+        return false;
+    }
+    if (!LoginMayWrite(session, session.FileCode)) {
         error = QStringLiteral("パスワードが一致しません。");
         return false;
     }
     return true;
+}
+
+// The names of a grade are for its owner (or the supervisor), as its scores are; a
+// file nobody owns yet is open to every password but the guest's.
+bool mayReadNames(const Session &session, QString &error)
+{
+    const bool owner = session.FileCode == -1 ? !session.isGuest()
+                                              : session.FileCode == session.LoginCode ||
+                                                    session.FileCode == session.LoginAltCode;
+    if (owner || session.isSupervisor())
+        return true;
+    error = QStringLiteral("パスワードが一致しません。");
+    return false;
 }
 
 int importRoster(Session &session, ScriptedPrompter &prompter, const QString &file)
@@ -94,6 +110,8 @@ int runRoster(const QStringList &args)
         return Options::fail(error);
     if (importing)
         return importRoster(session, prompter, options.value(QStringLiteral("import")));
+    if (!mayReadNames(session, error))
+        return Options::fail(error);
     if (!roster::WriteRosterTextFile(session, prompter, options.value(QStringLiteral("export"))))
         return Options::fail(LastMessage(prompter, roster::RosterWriteFailedMessage()));
     return 0;
@@ -104,7 +122,7 @@ int runRosterPrint(Options &options, const QString &pdfPath)
     Session session;
     ScriptedPrompter prompter;
     QString error;
-    if (!openRoster(options, session, prompter, error))
+    if (!openRoster(options, session, prompter, error) || !mayReadNames(session, error))
         return Options::fail(error);
     GridModel table;
     roster::setUpRosterTable(table);

@@ -214,6 +214,17 @@ PasswordEditResult ChangePassword(Session &session, Prompter &prompter, const QS
     }
     if (const auto refused = refuseNewPassword(prompter, newText, repeatText))
         return *refused;
+    // A grade open elsewhere would be saved back under the old code, and lost to the
+    // new password: the change waits until nobody has one of its grades open.
+    if (!guestChange) {
+        const QString inUse =
+            OwnedGradeInUse(session.DataPath, {*oldCode, *AltPasswordCode(current)});
+        if (!inUse.isEmpty()) {
+            prompter.message(inUse + QStringLiteral("\n\n使用が終わってから、パスワードを"
+                                                    "変更してください。"));
+            return PasswordEditResult::Refused;
+        }
+    }
     session.LoginCode = *PasswordCode(newText);
     if (guestChange) {
         // A guest may work with its own code for this run, but nothing is stored.

@@ -253,7 +253,9 @@ bool WriteSampleYear(Session &session, Prompter &prompter, const SampleYearShape
     const int classes = SampleClassCount(shape.studentsPerGrade);
     setting.counts = {0, classes, classes, classes};
     setting.classMax = sample::SlotsPerClass;
+    // The sample is a trial folder, written as the guest that will open it.
     session.LoginCode = GuestCode;
+    session.TrialRun = true;
     if (!CreateYear(session, prompter, shape.year, setting))
         return false;
     nameTeachers(rng, session);

@@ -3,6 +3,7 @@
 // alternate code, or supervisor mode) opens it for score work.
 #include "data/ScoreFile.h"
 
+#include "data/GradeLock.h"
 #include "data/Helpers.h"
 #include "data/Session.h"
 #include "data/YearFiles.h"
@@ -22,7 +23,7 @@ namespace {
 
 const QString SupervisorCannotCreate =
     QStringLiteral("スーパーバイザモードなので、作成できません。");
-const QString CreateFailed = QStringLiteral("成績ファイルの読み込みを失敗しました。");
+const QString CreateFailed = QStringLiteral("成績ファイルの書き込みに失敗しました。");
 const QString WriteFailed = QStringLiteral("成績を書き込むことができませんでした。");
 const QString PasswordMismatch = QStringLiteral("パスワードが一致しません。");
 const QString BadFormat = QStringLiteral("成績ファイルの形式が正しくありません。");
@@ -45,11 +46,17 @@ QString missingFileQuestion(const Session &session)
 }
 
 bool writeSheet(const QString &path, const std::vector<StudentRecord> &students, int count,
-                std::int32_t fileCode)
+                std::int32_t fileCode, QString *error = nullptr)
 {
-    return atomicfile::write(path, [&](QIODevice &device) {
-        return scorefile::write(device, students, count, fileCode);
-    });
+    return atomicfile::write(
+        path,
+        [&](QIODevice &device) { return scorefile::write(device, students, count, fileCode); },
+        error);
+}
+
+QString writeFailedMessage(const QString &headline, const QString &path, const QString &reason)
+{
+    return atomicfile::failureMessage(headline, path, reason);
 }
 
 bool sameFile(const QString &a, const QString &b)
@@ -114,8 +121,9 @@ bool CreateScoreFile(Session &session, Prompter &prompter, int grade)
     // later save could write the empty sheet over the file that is still there.
     std::vector<StudentRecord> empty(sheet::MaxSlots + 1, StudentRecord::empty());
     const QString path = ScoreFilePath(session);
-    if (!writeSheet(path, empty, session.slotCount(grade), -1)) {
-        prompter.message(CreateFailed);
+    QString reason;
+    if (!writeSheet(path, empty, session.slotCount(grade), -1, &reason)) {
+        prompter.message(writeFailedMessage(CreateFailed, path, reason));
         return false;
     }
     session.Students = std::move(empty);
@@ -136,7 +144,8 @@ bool createMissingFile(Session &session, Prompter &prompter)
         Prompter::Answer::Yes)
         return false;
     if (!QDir().mkpath(session.GradePath)) {
-        prompter.message(CreateFailed);
+        prompter.message(writeFailedMessage(CreateFailed, session.GradePath,
+                                            QStringLiteral("フォルダーを作成できません。")));
         return false;
     }
     return CreateScoreFile(session, prompter, session.EditGrade);
@@ -156,6 +165,13 @@ bool holdsDataPastSlots(const scorefile::Contents &contents, int slotTotal)
     return false;
 }
 
+QString notYoursMessage(const Session &session)
+{
+    return session.isGuest() ? QStringLiteral("ゲストのパスワードでは、データを保存できません。")
+                             : QStringLiteral("このデータは、ほかのパスワードのデータです。"
+                                              "変更は保存できません。");
+}
+
 bool passwordOpens(const Session &session, std::int32_t fileCode)
 {
     return session.isSupervisor() || fileCode == session.LoginCode ||
@@ -163,6 +179,13 @@ bool passwordOpens(const Session &session, std::int32_t fileCode)
 }
 
 } // namespace
+
+bool LoginMayWrite(const Session &session, std::int32_t fileCode)
+{
+    if (session.isSupervisor() || (session.isGuest() && !session.TrialRun))
+        return false;
+    return fileCode == -1 || passwordOpens(session, fileCode);
+}
 
 bool OpenScoreFile(Session &session, Prompter &prompter, QStringView purpose)
 {
@@ -224,6 +247,12 @@ bool WriteScoreFile(Session &session, Prompter &prompter)
         prompter.message(TooManySlotsMessage());
         return false;
     }
+    if (!LoginMayWrite(session, session.FileCode)) {
+        if (!SheetDiffers(session))
+            return true;
+        prompter.message(notYoursMessage(session));
+        return false;
+    }
     if (!session.ScoreChanged) {
         session.ScoreChanged = SheetDiffers(session);
         if (!session.ScoreChanged)
@@ -232,9 +261,13 @@ bool WriteScoreFile(Session &session, Prompter &prompter)
     const QString path = ScoreFilePath(session);
     // After a failed open the sheet still belongs to another file: writing it here
     // would put one grade's students into another grade's file.
-    if (!sameFile(session.SheetFile, path) ||
-        !writeSheet(path, session.Students, session.slotCount(), session.FileCode)) {
+    if (!sameFile(session.SheetFile, path)) {
         prompter.message(WriteFailed);
+        return false;
+    }
+    QString reason;
+    if (!writeSheet(path, session.Students, session.slotCount(), session.FileCode, &reason)) {
+        prompter.message(writeFailedMessage(WriteFailed, path, reason));
         return false;
     }
     return true;
@@ -242,9 +275,13 @@ bool WriteScoreFile(Session &session, Prompter &prompter)
 
 bool WriteSheetFromGrid(Session &session, Prompter &prompter, const QList<QStringList> &grid)
 {
-    // Supervisor mode writes no score file, as everywhere else.
+    // Supervisor mode writes no score file, as everywhere else; nor does the guest.
     if (session.isSupervisor())
         return false;
+    if (!LoginMayWrite(session, -1)) {
+        prompter.message(notYoursMessage(session));
+        return false;
+    }
     if (!GradeFits(session, session.EditGrade)) {
         prompter.message(TooManySlotsMessage());
         return false;
@@ -254,8 +291,9 @@ bool WriteSheetFromGrid(Session &session, Prompter &prompter, const QList<QStrin
     for (int slot = 1; slot <= count && slot <= grid.size(); ++slot)
         sheet[static_cast<size_t>(slot)] = recordFromRow(grid[slot - 1], session.EditGrade);
     // The new sheet has no owner yet.
-    if (!writeSheet(ScoreFilePath(session), sheet, count, -1)) {
-        prompter.message(WriteFailed);
+    QString reason;
+    if (!writeSheet(ScoreFilePath(session), sheet, count, -1, &reason)) {
+        prompter.message(writeFailedMessage(WriteFailed, ScoreFilePath(session), reason));
         return false;
     }
     return true;
@@ -386,6 +424,37 @@ Rekey rekeyScoreFile(const QString &path, const std::vector<std::int32_t> &oldCo
 }
 
 } // namespace
+
+std::optional<std::int32_t> ScoreFileOwner(const QString &path)
+{
+    QByteArray bytes;
+    if (!atomicfile::read(path, scorefile::MaxFileSize, bytes))
+        return std::nullopt;
+    QBuffer buffer(&bytes);
+    scorefile::Contents contents;
+    if (!buffer.open(QIODevice::ReadOnly) ||
+        scorefile::read(buffer, contents) != scorefile::ReadStatus::Ok)
+        return std::nullopt;
+    return contents.fileCode;
+}
+
+QString OwnedGradeInUse(const QString &dataPath, const std::vector<std::int32_t> &codes)
+{
+    for (const QString &path : scoreFilesIn(dataPath)) {
+        const auto owner = ScoreFileOwner(path);
+        if (!owner || std::find(codes.begin(), codes.end(), *owner) == codes.end())
+            continue;
+        if (const auto holder = GradeLock::heldByOther(path))
+            return QDir::toNativeSeparators(path) + QStringLiteral(" は、") +
+                   GradeLock::inUseText(*holder) + QStringLiteral("。");
+    }
+    return QString();
+}
+
+bool RekeyScoreFile(const QString &path, std::int32_t oldCode, std::int32_t newCode)
+{
+    return rekeyScoreFile(path, {oldCode}, newCode) == Rekey::Changed;
+}
 
 RekeyResult RekeyScoreFiles(const QString &dataPath, const std::vector<std::int32_t> &oldCodes,
                             std::int32_t newCode)

@@ -70,7 +70,12 @@ void BuildScorePath(Session &session);
 bool CreateScoreFile(Session &session, Prompter &prompter, int grade);
 // Reads the file into Students and StudentsLoaded; "score" checks the password.
 bool OpenScoreFile(Session &session, Prompter &prompter, QStringView purpose);
-// Writes the sheet back when allowed and changed.
+// The one rule of every score-file write: the owner's password (or its alternate code)
+// may write a file, and any registered password one that has no owner yet (-1).
+// Supervisor mode writes none, and the guest none outside a trial folder.
+bool LoginMayWrite(const Session &session, std::int32_t fileCode);
+// Writes the sheet back when allowed and changed. A sheet this login may not write is
+// refused with a message when it was changed.
 bool WriteScoreFile(Session &session, Prompter &prompter);
 // A new sheet from the rows of the class-assignment grid (cell texts by column):
 // grid[0] is slot 1, without the grid's header row. Only the file is written.
@@ -84,10 +89,18 @@ bool PrepareYearData(Session &session, Prompter &prompter, int year);
 // whose owner is one of `oldCodes` the owner `newCode`: only the trailer changes, and
 // each file is rewritten atomically. Returns how many files were changed; `failed`
 // counts those that could not be rewritten.
+// The owner code of the score file at `path`; nothing when it cannot be read whole.
+std::optional<std::int32_t> ScoreFileOwner(const QString &path);
+// "<file> は、<who> が … から使用中です。" for the first score file of the data folder
+// owned by one of `codes` that another program has open; empty when there is none.
+QString OwnedGradeInUse(const QString &dataPath, const std::vector<std::int32_t> &codes);
+
 struct RekeyResult
 {
     int changed = 0;
     int failed = 0;
 };
+// The same for one file: true when it was owned by `oldCode` and now is `newCode`'s.
+bool RekeyScoreFile(const QString &path, std::int32_t oldCode, std::int32_t newCode);
 RekeyResult RekeyScoreFiles(const QString &dataPath, const std::vector<std::int32_t> &oldCodes,
                             std::int32_t newCode);

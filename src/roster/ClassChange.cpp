@@ -1,5 +1,6 @@
 #include "roster/ClassChange.h"
 
+#include "data/GradeLock.h"
 #include "data/ScoreFile.h"
 #include "data/YearFiles.h"
 #include "platform/Prompter.h"
@@ -146,6 +147,16 @@ bool ClassChange::prepareNextYear(const ClassSettingChooser &chooseClasses)
     if (!next.ok())
         return false;
     const int grade = m_session.EditGrade;
+    // The grade's file is about to be replaced: a teacher who has it open would save
+    // into a file that is no longer there.
+    if (const auto holder = GradeLock::heldByOther(ScoreFilePath(m_session))) {
+        m_prompter.message(QStringLiteral("%1年度 第%2学年のデータは、%3。\n\n"
+                                          "使用が終わってからクラス替えをしてください。")
+                               .arg(m_session.EditYear)
+                               .arg(grade)
+                               .arg(GradeLock::inUseText(*holder)));
+        return false;
+    }
     if (!QDir().mkpath(m_session.GradePath)) {
         m_prompter.message(FolderFailed);
         return false;

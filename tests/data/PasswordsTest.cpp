@@ -7,7 +7,9 @@
 #include "data/ScoreFile.h"
 #include "data/Settings.h"
 #include "platform/ScriptedPrompter.h"
+#include "support/FailingDisk.h"
 
+#include <QDateTime>
 #include <gtest/gtest.h>
 
 namespace {
@@ -335,6 +337,63 @@ TEST(ChangePassword, ScoreFilesOfTheOldPasswordMoveToTheNewOneAndOpenWithIt)
     BuildScorePath(session);
     EXPECT_TRUE(OpenScoreFile(session, prompter, u"score"));
     EXPECT_TRUE(session.ScoreAccess);
+}
+
+// Another computer with one of the password's grades open would save it back under the
+// old code, and the grade would open for nobody: the change waits.
+TEST(ChangePassword, WaitsWhileAnotherComputerHasOneOfItsGradesOpen)
+{
+    TempDir dir;
+    Session session = sessionIn(dir);
+    session.PassWordCode = {-1, abcCode, -1, -1, -1, -1};
+    session.LoginCode = abcCode;
+    session.LoginSlot = 1;
+    session.LoginAltCode = *AltPasswordCode(QStringLiteral("abc"));
+    const QString own = QStringLiteral("2007年/1年/2007)1_素点.dat");
+    const QByteArray file = fixture::emptyRecord().repeated(3) + fixture::trailer("95556");
+    dir.write(own, file);
+    dir.write(own + QStringLiteral(".lock"),
+              "4242\nkaruten\nPC-12\n\n\nkaruten-user:suzuki\nkaruten-since:" +
+                  QDateTime::currentDateTime().toString(Qt::ISODate).toUtf8() + "\n");
+    const QByteArray settings = dir.read(QStringLiteral("karuten.ini"));
+    ScriptedPrompter prompter;
+
+    EXPECT_EQ(ChangePassword(session, prompter, QStringLiteral("abc"), QStringLiteral("a"),
+                             QStringLiteral("a")),
+              PasswordEditResult::Refused);
+    ASSERT_EQ(prompter.messages.size(), 1);
+    EXPECT_TRUE(prompter.messages[0].contains(QStringLiteral("suzuki（PC-12）が ")));
+    EXPECT_TRUE(prompter.messages[0].endsWith(
+        QStringLiteral("使用が終わってから、パスワードを変更してください。")));
+    EXPECT_EQ(session.LoginCode, abcCode);
+    EXPECT_EQ(session.PassWordCode[1], abcCode);
+    EXPECT_EQ(dir.read(own), file);
+    EXPECT_EQ(dir.read(QStringLiteral("karuten.ini")), settings);
+}
+
+TEST(ChangePassword, AScoreFileThatCannotBeRewrittenIsNamedInTheCount)
+{
+    TempDir dir;
+    Session session = sessionIn(dir);
+    session.PassWordCode = {-1, abcCode, -1, -1, -1, -1};
+    session.LoginCode = abcCode;
+    session.LoginSlot = 1;
+    session.LoginAltCode = *AltPasswordCode(QStringLiteral("abc"));
+    const QString own = QStringLiteral("2007年/1年/2007)1_素点.dat");
+    const QByteArray file = fixture::emptyRecord().repeated(100) + fixture::trailer("95556");
+    dir.write(own, file);
+    ScriptedPrompter prompter;
+    {
+        FileSizeLimit fullDisk(16 * 1024); // the settings fit, the score file does not
+        ASSERT_EQ(ChangePassword(session, prompter, QStringLiteral("abc"), QStringLiteral("a"),
+                                 QStringLiteral("a")),
+                  PasswordEditResult::Done);
+    }
+    EXPECT_EQ(prompter.messages,
+              QStringList{QStringLiteral("0個の成績ファイルを新しいPassWordに変更しました。\n\n"
+                                         "1個の成績ファイルは書き換えられませんでした。"
+                                         "元のPassWordのままです。")});
+    EXPECT_EQ(dir.read(own), file);
 }
 
 TEST(ChangePassword, GuestChangeHoldsForThisRunOnly)

@@ -2,16 +2,15 @@
 // write happens, and that a failed write or a broken file never costs a teacher data.
 #include "ScoreFileFixtures.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/Cp932.h"
+#include "support/FailingDisk.h"
 #include "support/Printers.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
-
-#include <csignal>
-#include <sys/resource.h>
 
 using fixture::Grade;
 
@@ -440,37 +439,6 @@ TEST(ScoreFile, GradeOverAThousandSlotsIsRefusedEverywhere)
     }
 }
 
-namespace {
-
-// Lets no file grow past `bytes` while it lives, as a full disk would: writes fail
-// with EFBIG instead of the process being stopped. Works for root too, unlike a
-// read-only folder.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-    FileSizeLimit(const FileSizeLimit &) = delete;
-    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-};
-
-} // namespace
-
 TEST(ScoreFile, FailedWriteKeepsTheOldFileWhole)
 {
     const QString writeFailed = QStringLiteral("成績を書き込むことができませんでした。");
@@ -482,7 +450,7 @@ TEST(ScoreFile, FailedWriteKeepsTheOldFileWhole)
     } cases[] = {
         {"save", [](Session &s, Prompter &p) { return WriteScoreFile(s, p); }, writeFailed},
         {"new empty sheet", [](Session &s, Prompter &p) { return CreateScoreFile(s, p, 2); },
-         QStringLiteral("成績ファイルの読み込みを失敗しました。")},
+         QStringLiteral("成績ファイルの書き込みに失敗しました。")},
         {"class assignment",
          [](Session &s, Prompter &p) {
              return WriteSheetFromGrid(s, p, {{QStringLiteral("201"), QStringLiteral("男")}});
@@ -503,9 +471,13 @@ TEST(ScoreFile, FailedWriteKeepsTheOldFileWhole)
             FileSizeLimit limit(4096);
             EXPECT_FALSE(c.run(grade.session, grade.prompter));
         }
-        EXPECT_EQ(grade.prompter.messages, QStringList{c.message});
+        // What failed, where, and why.
+        ASSERT_EQ(grade.prompter.messages.size(), 1);
+        EXPECT_TRUE(grade.prompter.messages[0].startsWith(
+            atomicfile::failureMessage(c.message, grade.path(), QString())))
+            << grade.prompter.messages[0].toStdString();
         EXPECT_EQ(grade.readFile(), old);
-        EXPECT_EQ(QDir(grade.session.GradePath).entryList(QDir::Files).size(), 1)
+        EXPECT_EQ(QDir(grade.session.GradePath).entryList(QDir::Files | QDir::Hidden).size(), 1)
             << "a temporary file was left behind";
         // The sheet in memory is what the teacher still has; it changes with the file only.
         EXPECT_TRUE(encoded(grade.session.Students) == students);
@@ -599,3 +571,44 @@ TEST(ScoreFile, ANewSessionHoldsEmptySlotsNotMadeUpStudents)
 }
 
 } // namespace
+
+// One rule for every write of a score file, whatever window or command asks: the
+// owner's password writes it, any registered password one that nobody owns yet; the
+// guest writes nothing outside a trial folder.
+TEST(ScoreFile, EveryWriteFollowsTheOwnerRule)
+{
+    const QString notYours =
+        QStringLiteral("このデータは、ほかのパスワードのデータです。変更は保存できません。");
+    const QString guest = QStringLiteral("ゲストのパスワードでは、データを保存できません。");
+    const struct
+    {
+        const char *label;
+        QByteArray owner;
+        std::int32_t login;
+        bool trial;
+        bool written;
+        QString message;
+    } cases[] = {
+        {"the owner", "95556", 95556, false, true, {}},
+        {"the owner's alternate code", "63669", 95556, false, true, {}},
+        {"a file nobody owns yet", {}, 95556, false, true, {}},
+        {"another password's file", "700", 95556, false, false, notYours},
+        {"the guest", {}, GuestCode, false, false, guest},
+        {"the guest in a trial folder", {}, GuestCode, true, true, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        Grade grade(2, 1, 3);
+        const QByteArray old = fixture::emptyFile(3).left(3 * 350) + fixture::trailer(c.owner);
+        grade.writeFile(old);
+        grade.session.LoginCode = c.login;
+        grade.session.TrialRun = c.trial;
+        ASSERT_TRUE(OpenScoreFile(grade.session, grade.prompter, u"meibo")); // the roster's open
+        grade.session.Students[1].Sex = 1; // a name change in the roster
+        grade.session.Students[1].ClassNo[2] = 201;
+        EXPECT_EQ(WriteScoreFile(grade.session, grade.prompter), c.written);
+        EXPECT_EQ(grade.readFile() != old, c.written);
+        EXPECT_EQ(grade.prompter.messages,
+                  c.message.isEmpty() ? QStringList() : QStringList{c.message});
+    }
+}

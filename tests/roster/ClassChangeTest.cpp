@@ -5,6 +5,7 @@
 #include "data/ScoreFile.h"
 #include "scores/ScoreEntryFixture.h"
 
+#include <QDateTime>
 #include <gtest/gtest.h>
 
 using entryfixture::Grade;
@@ -129,5 +130,28 @@ TEST(ClassChangeStart, ASupervisorCreatesNothingAndLosesNothing)
     s.prompter.answers.enqueue(Prompter::Answer::Yes);
     EXPECT_FALSE(change.start(s.chooser()));
     EXPECT_EQ(s.dir.read(NextFile), withStudent);
+    EXPECT_FALSE(s.dir.exists(NextOld));
+}
+
+// Next year's grade open on another computer: its file is never moved aside under the
+// teacher working on it.
+TEST(ClassChangeStart, AGradeOpenOnAnotherComputerIsNotReplaced)
+{
+    Start s;
+    const QByteArray theirs = s.dir.read(s.filePath().mid(s.dir.slashed().size()));
+    s.dir.write(NextFile, theirs);
+    s.dir.write(NextFile + QStringLiteral(".lock"),
+                "4242\nkaruten\nPC-12\n\n\nkaruten-user:suzuki\nkaruten-since:" +
+                    QDateTime::currentDateTime().toString(Qt::ISODate).toUtf8() + "\n");
+    ClassChange change(s.session, s.prompter);
+    s.prompter.answers.enqueue(Prompter::Answer::Yes);
+    EXPECT_FALSE(change.start(s.chooser()));
+    ASSERT_FALSE(s.prompter.messages.isEmpty());
+    EXPECT_TRUE(s.prompter.messages.last().startsWith(
+        QStringLiteral("2008年度 第2学年のデータは、suzuki（PC-12）が ")))
+        << s.prompter.messages.last().toStdString();
+    EXPECT_TRUE(s.prompter.messages.last().endsWith(
+        QStringLiteral("使用が終わってからクラス替えをしてください。")));
+    EXPECT_EQ(s.dir.read(NextFile), theirs);
     EXPECT_FALSE(s.dir.exists(NextOld));
 }
