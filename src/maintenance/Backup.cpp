@@ -3,6 +3,7 @@
 #include "data/GradeLock.h"
 #include "data/Helpers.h"
 #include "data/SchoolYear.h"
+#include "data/ScoreFile.h"
 #include "data/Session.h"
 #include "platform/AtomicFile.h"
 #include "platform/Prompter.h"
@@ -38,6 +39,22 @@ QString keptYearFolder(const QString &target)
     for (int n = 2; QFileInfo::exists(candidate); ++n)
         candidate = base + QLatin1Char('_') + QString::number(n);
     return candidate;
+}
+
+// The years as they were before restores that were cut short (a power cut between the
+// two renames): the teacher's data, never removed by the program, but named.
+QString keptFoldersNote(const QString &target)
+{
+    const QFileInfo year(target);
+    const auto kept = year.dir().entryInfoList({year.fileName() + QStringLiteral("_リストア前*")},
+                                               QDir::Dirs | QDir::NoDotAndDotDot);
+    if (kept.isEmpty())
+        return QString();
+    QString note = QStringLiteral("\n\n以前のリストアが途中で止まったときの元のデータが、"
+                                  "次のフォルダーに残っています。不要なら削除してください。");
+    for (const QFileInfo &folder : kept)
+        note += QLatin1Char('\n') + QDir::toNativeSeparators(folder.absoluteFilePath());
+    return note;
 }
 
 QString withoutSlash(const QString &path)
@@ -127,7 +144,7 @@ bool copyTree(const QString &source, const QString &destination, Prompter *promp
         }
         // Named pipes and devices would block the copy; a save cut short is no data, and
         // a grade's lock belongs to the program that holds it, never to a copy.
-        if (!entry.isFile() || atomicfile::isLeftover(entry.absoluteFilePath()) ||
+        if (!entry.isFile() || atomicfile::isTemporary(entry.absoluteFilePath()) ||
             GradeLock::isLockFile(entry.fileName()))
             continue;
         const QFileInfo existing(target);
@@ -166,8 +183,21 @@ QString GenerationYearFolder(const Session &session, int generation)
            yearFolderName(session) + QLatin1Char('/');
 }
 
+void RemoveInterruptedRestores(const QString &dataPath)
+{
+    const QDir data(dataPath);
+    const auto folders = data.entryInfoList({QStringLiteral(".restore-*")},
+                                            QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QFileInfo &folder : folders) {
+        // A restore under way on another computer of a shared folder takes minutes.
+        if (folder.lastModified().secsTo(QDateTime::currentDateTime()) > 60 * 60)
+            QDir(folder.absoluteFilePath()).removeRecursively();
+    }
+}
+
 bool EnsureBackupTree(Session &session, Prompter &prompter)
 {
+    RemoveInterruptedRestores(session.DataPath);
     const QString root = withoutSlash(BackupRoot(session));
     if (!QFileInfo(root).isDir() && !QDir().mkpath(root)) {
         prompter.message(u"『"_s + QDir::toNativeSeparators(root) +
@@ -202,26 +232,53 @@ bool DeleteTree(const QString &folder)
     return !dir.exists() || dir.removeRecursively();
 }
 
-void RotateBackups(Session &session, Prompter &prompter)
+bool RotateBackups(Session &session, Prompter &prompter)
 {
     const QString year = WithSlash(session.DataPath) + yearFolderName(session);
-    const auto sourceOf = [&](int g) {
-        return withoutSlash(g == 1 ? year : GenerationYearFolder(session, g - 1));
+    if (!QFileInfo(year).isDir())
+        return true;
+    // The new generation is copied whole before anything moves: a full disk or a
+    // refused folder then costs this one backup, never one of the thirty good ones.
+    const QString root = withoutSlash(BackupRoot(session));
+    QTemporaryDir staging(WithSlash(root) + QStringLiteral(".new-XXXXXX"));
+    const QString staged = staging.filePath(yearFolderName(session));
+    if (!staging.isValid() || !copyTree(year, staged, nullptr)) {
+        prompter.message(QStringLiteral("バックアップを作成できませんでした。\n") +
+                         QDir::toNativeSeparators(root) +
+                         QStringLiteral("\n\nディスクの空きと書き込みの権限を確かめてください。"
+                                        "これまでのバックアップは、そのまま残してあります。"));
+        return false;
+    }
+    const auto generationFolder = [&](int g) {
+        return withoutSlash(GenerationYearFolder(session, g));
     };
-    for (int g = backup::Generations; g >= 1; --g) {
-        const QString source = sourceOf(g);
-        const QString destination = withoutSlash(GenerationYearFolder(session, g));
+    for (int g = backup::Generations; g >= 2; --g) {
+        const QString source = generationFolder(g - 1);
+        const QString destination = generationFolder(g);
         if (!QFileInfo(source).isDir())
             continue;
         if (QFileInfo::exists(destination))
             DeleteTree(destination);
+        QDir().mkpath(QFileInfo(destination).absolutePath());
         // A generation that the next step refills only moves down one place: a rename
         // keeps its dates and needs no room on the disk. One that stays (the folder
-        // before it is empty) is copied, and so is the data folder itself.
-        if (g > 1 && QFileInfo(sourceOf(g - 1)).isDir() && QDir().rename(source, destination))
+        // before it is empty) is copied.
+        const bool refilled = g == 2 || QFileInfo(generationFolder(g - 2)).isDir();
+        if (refilled && QDir().rename(source, destination))
             continue;
         copyTree(source, destination, &prompter);
     }
+    const QString newest = generationFolder(1);
+    if (QFileInfo::exists(newest))
+        DeleteTree(newest);
+    QDir().mkpath(QFileInfo(newest).absolutePath());
+    if (!QDir().rename(staged, newest) && !copyTree(staged, newest, nullptr)) {
+        prompter.message(QStringLiteral("バックアップを作成できませんでした。\n") +
+                         QDir::toNativeSeparators(newest) +
+                         QStringLiteral("\n\nディスクの空きと書き込みの権限を確かめてください。"));
+        return false;
+    }
+    return true;
 }
 
 QList<BackupGeneration> ListBackupGenerations(const Session &session)
@@ -271,8 +328,51 @@ static std::optional<QString> lockedGradeMessage(const Session &session)
     return std::nullopt;
 }
 
+// The owner of each grade's score file in the data folder now (nothing where there is
+// no readable file).
+static std::array<std::optional<std::int32_t>, backup::Grades + 1>
+currentOwners(const Session &session)
+{
+    std::array<std::optional<std::int32_t>, backup::Grades + 1> owners;
+    for (int grade = 1; grade <= backup::Grades; ++grade)
+        owners[static_cast<size_t>(grade)] =
+            ScoreFileOwner(GradeScoreFilePath(session, session.EditYear, grade));
+    return owners;
+}
+
+// A generation made before a password change carries the old owner code: what it
+// brings back goes to the grade's owner of today, or the file would open for nobody.
+static QString
+rekeyRestored(const Session &session,
+              const std::array<std::optional<std::int32_t>, backup::Grades + 1> &owners)
+{
+    QStringList grades;
+    for (int grade = 1; grade <= backup::Grades; ++grade) {
+        const auto before = owners[static_cast<size_t>(grade)];
+        if (!before || *before == -1)
+            continue;
+        const QString path = GradeScoreFilePath(session, session.EditYear, grade);
+        const auto restored = ScoreFileOwner(path);
+        if (!restored || *restored == *before || *restored == -1)
+            continue;
+        if (RekeyScoreFile(path, *restored, *before))
+            grades << QString::number(grade);
+    }
+    if (grades.isEmpty())
+        return QString();
+    return QStringLiteral("\n\n第%1学年の成績ファイルは、バックアップの後にパスワードが変わって"
+                          "いたため、今のパスワードで開けるようにしました。")
+        .arg(grades.join(QStringLiteral("・")));
+}
+
 RestoreResult RestoreGeneration(Session &session, Prompter &prompter, int generation)
 {
+    // Putting back an old state of every grade is for the school's own teachers.
+    if (!session.isSupervisor() && session.LoginSlot < 1 && !session.TrialRun) {
+        prompter.message(QStringLiteral("リストアは、登録されたパスワードでログインしたときだけ"
+                                        "できます。"));
+        return RestoreResult::Cancelled;
+    }
     if (const auto locked = lockedGradeMessage(session)) {
         prompter.message(*locked);
         return RestoreResult::Cancelled;
@@ -286,6 +386,7 @@ RestoreResult RestoreGeneration(Session &session, Prompter &prompter, int genera
     }
 
     const bool targetExists = QFileInfo(target).isDir();
+    const auto owners = currentOwners(session);
     const int replaced = targetExists ? countFilesInBoth(source, target) : 0;
     if (replaced > 0) {
         const QString question = u"現在のデータの "_s + QString::number(replaced) +
@@ -329,6 +430,7 @@ RestoreResult RestoreGeneration(Session &session, Prompter &prompter, int genera
     }
     if (targetExists)
         QDir(previous).removeRecursively();
-    prompter.message(QStringLiteral("リストアが完了しました。"));
+    prompter.message(QStringLiteral("リストアが完了しました。") + rekeyRestored(session, owners) +
+                     keptFoldersNote(target));
     return RestoreResult::Restored;
 }

@@ -27,6 +27,11 @@ QString BackupRoot(const Session &session);
 // "<BackPath>カルテンBackUp/NN/<EditYear>年/" for generation 1..30.
 QString GenerationYearFolder(const Session &session, int generation);
 
+// Removes the work folders (".restore-XXXXXX") of restores that were cut short more
+// than an hour ago; a year kept beside the data ("<year>年_リストア前") stays.
+void RemoveInterruptedRestores(const QString &dataPath);
+
+// Also removes the work folders of restores cut short (see RemoveInterruptedRestores).
 // Creates the backup root and its thirty generation folders when missing, and seeds
 // generation 01 with the current year when it holds no copy yet. Shows what could
 // not be created; returns whether every folder exists.
@@ -42,8 +47,10 @@ bool CopyTree(const QString &source, const QString &destination, Prompter &promp
 bool DeleteTree(const QString &folder);
 
 // The exit rotation: generation NN moves to NN+1 (the oldest is dropped) and the
-// current year of the data folder becomes generation 01.
-void RotateBackups(Session &session, Prompter &prompter);
+// current year of the data folder becomes generation 01. The new copy is made whole
+// first; when it cannot be, every generation stays as it was, the teacher is told, and
+// the result is false.
+bool RotateBackups(Session &session, Prompter &prompter);
 
 // One row of the restore list.
 struct BackupGeneration

@@ -2,8 +2,10 @@
 #include "maintenance/Backup.h"
 
 #include "data/GradeLock.h"
+#include "data/ScoreFileFixtures.h"
 #include "data/Session.h"
 #include "platform/ScriptedPrompter.h"
+#include "support/FailingDisk.h"
 #include "support/Printers.h"
 #include "support/TempDir.h"
 
@@ -11,6 +13,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -44,6 +49,7 @@ protected:
         session.EditYear = 2007;
         session.DataPath = tmp.path(QStringLiteral("data/"));
         session.BackPath = tmp.path(QStringLiteral("back/"));
+        session.LoginSlot = 1; // a registered password: restore is open to it
     }
 
     void writeYear(const QByteArray &marker)
@@ -334,3 +340,84 @@ TEST_F(BackupTest, RestoreOfAMissingGenerationFailsWithOneMessage)
 }
 
 } // namespace
+
+TEST_F(BackupTest, RotationThatCannotCopyTheYearKeepsEveryGeneration)
+{
+    ASSERT_TRUE(EnsureBackupTree(session, prompter));
+    for (int i = 1; i <= 3; ++i)
+        tmp.write(gen(i, QStringLiteral("mark")), QByteArray::number(i));
+    writeYear("scores of today");
+    {
+        FileSizeLimit fullDisk(4);
+        EXPECT_FALSE(RotateBackups(session, prompter));
+    }
+    ASSERT_EQ(prompter.messages.size(), 1);
+    EXPECT_TRUE(
+        prompter.messages[0].startsWith(QStringLiteral("バックアップを作成できませんでした。")));
+    EXPECT_TRUE(prompter.messages[0].endsWith(
+        QStringLiteral("これまでのバックアップは、そのまま残してあります。")));
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(tmp.read(gen(i, QStringLiteral("mark"))), QByteArray::number(i)) << i;
+    EXPECT_FALSE(tmp.exists(gen(4, QStringLiteral("mark"))));
+    EXPECT_EQ(QDir(tmp.path(QStringLiteral("back/カルテンBackUp")))
+                  .entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)
+                  .filter(QStringLiteral(".new-")),
+              QStringList());
+}
+
+TEST_F(BackupTest, RestoreIsForRegisteredPasswordsAndTheSupervisor)
+{
+    writeYear("current");
+    tmp.write(gen(2, QStringLiteral("1年/2007)1_素点.dat")), "backup");
+    session.LoginSlot = -1; // the guest
+    EXPECT_EQ(RestoreGeneration(session, prompter, 2), RestoreResult::Cancelled);
+    EXPECT_EQ(prompter.messages,
+              QStringList{QStringLiteral(
+                  "リストアは、登録されたパスワードでログインしたときだけできます。")});
+    EXPECT_EQ(tmp.read(QStringLiteral("data/2007年/1年/2007)1_素点.dat")), QByteArray("current"));
+}
+
+// A generation saved before a password change carries the old owner: what it brings
+// back opens with the password of today, and the teacher is told.
+TEST_F(BackupTest, RestoreGivesTheGradeBackToItsOwnerOfToday)
+{
+    const QByteArray today = fixture::emptyFile(3).left(3 * 350) + fixture::trailer("95556");
+    const QByteArray before = fixture::emptyFile(3).left(3 * 350) + fixture::trailer("12345");
+    tmp.write(QStringLiteral("data/2007年/1年/2007)1_素点.dat"), today);
+    tmp.write(gen(2, QStringLiteral("1年/2007)1_素点.dat")), before);
+    tmp.write(gen(2, QStringLiteral("3年/2005)3_素点.dat")), before); // no file there today
+    prompter.answers.enqueue(Prompter::Answer::Ok);
+
+    EXPECT_EQ(RestoreGeneration(session, prompter, 2), RestoreResult::Restored);
+    EXPECT_EQ(tmp.read(QStringLiteral("data/2007年/1年/2007)1_素点.dat")), today);
+    EXPECT_EQ(tmp.read(QStringLiteral("data/2007年/3年/2005)3_素点.dat")), before);
+    EXPECT_EQ(prompter.messages,
+              QStringList{QStringLiteral("リストアが完了しました。\n\n第1学年の成績ファイルは、"
+                                         "バックアップの後にパスワードが変わっていたため、"
+                                         "今のパスワードで開けるようにしました。")});
+}
+
+TEST_F(BackupTest, WhatRestoresCutShortLeftIsCleanedOrNamed)
+{
+    tmp.write(QStringLiteral("data/.restore-aB12cD/2007年/class.dat"), "half");
+    tmp.write(QStringLiteral("data/.restore-xY34zW/2007年/class.dat"), "under way");
+    // Cut short two hours ago; the other one is a restore under way.
+    const QByteArray old = QFile::encodeName(tmp.path(QStringLiteral("data/.restore-aB12cD")));
+    const time_t then = QDateTime::currentDateTime().addSecs(-2 * 3600).toSecsSinceEpoch();
+    const timespec times[2] = {{then, 0}, {then, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, old.constData(), times, 0), 0);
+    ASSERT_TRUE(EnsureBackupTree(session, prompter));
+    EXPECT_FALSE(tmp.exists(QStringLiteral("data/.restore-aB12cD")));
+    EXPECT_TRUE(tmp.exists(QStringLiteral("data/.restore-xY34zW")));
+
+    writeYear("current");
+    tmp.write(QStringLiteral("data/2007年_リストア前/1年/2007)1_素点.dat"), "kept by a power cut");
+    tmp.write(gen(2, QStringLiteral("2年/2006)2_素点.dat")), "backup");
+    prompter.messages.clear();
+    EXPECT_EQ(RestoreGeneration(session, prompter, 2), RestoreResult::Restored);
+    ASSERT_EQ(prompter.messages.size(), 1);
+    EXPECT_TRUE(prompter.messages[0].contains(QStringLiteral("以前のリストアが途中で止まった")));
+    EXPECT_TRUE(prompter.messages[0].endsWith(
+        QDir::toNativeSeparators(tmp.path(QStringLiteral("data/2007年_リストア前")))));
+    EXPECT_TRUE(tmp.exists(QStringLiteral("data/2007年_リストア前/1年/2007)1_素点.dat")));
+}

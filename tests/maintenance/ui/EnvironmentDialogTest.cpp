@@ -39,6 +39,7 @@ TEST(EnvironmentDialog, RestoreListsTheGenerationsWithDatesAndBringsOneBack)
     Session session;
     session.ProgramDir = session.DataPath = session.BackPath = dir.slashed();
     session.EditYear = 2007;
+    session.LoginSlot = 1; // restore is for registered passwords
     dir.write(QStringLiteral("2007年/1年/2007)1_素点.dat"), "today");
     dir.write(QStringLiteral("カルテンBackUp/01/2007年/1年/2007)1_素点.dat"), "yesterday");
     dir.write(QStringLiteral("カルテンBackUp/03/2007年/1年/2007)1_素点.dat"), "last week");
