@@ -172,7 +172,7 @@ QString GradeLock::statusText() const
     if (!m_readOnly)
         return QString();
     if (!m_folderProblem.isEmpty())
-        return QStringLiteral("読み取り専用（フォルダーに書き込めません）");
+        return QStringLiteral("読み取り専用（書込不可）");
     return QStringLiteral("読み取り専用（%1が使用中）").arg(m_holder.user);
 }
 

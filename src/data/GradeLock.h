@@ -68,6 +68,7 @@ private:
     QString m_scoreFile;
     bool m_readOnly = false;
     Holder m_holder;
-    // Why the folder cannot be written, when that is what makes this read-only.
+    // Why the folder cannot be written, when that is what makes this read-only
+    // (the status line then says "読み取り専用（書込不可）").
     QString m_folderProblem;
 };
