@@ -6,6 +6,7 @@
 #include "data/GradeLock.h"
 #include "data/Helpers.h"
 #include "data/Session.h"
+#include "data/SharedSave.h"
 #include "data/YearFiles.h"
 #include "platform/AtomicFile.h"
 #include "platform/Cp932.h"
@@ -52,6 +53,13 @@ bool writeSheet(const QString &path, const std::vector<StudentRecord> &students,
         path,
         [&](QIODevice &device) { return scorefile::write(device, students, count, fileCode); },
         error);
+}
+
+void rememberSheetState(Session &session, const sharedsave::FileState &state)
+{
+    session.SheetSize = state.size;
+    session.SheetModified = state.modified;
+    session.SheetDigest = state.digest;
 }
 
 QString writeFailedMessage(const QString &headline, const QString &path, const QString &reason)
@@ -128,6 +136,7 @@ bool CreateScoreFile(Session &session, Prompter &prompter, int grade)
     }
     session.Students = std::move(empty);
     session.SheetFile = path;
+    rememberSheetState(session, sharedsave::stateOf(path));
     return true;
 }
 
@@ -208,7 +217,17 @@ bool OpenScoreFile(Session &session, Prompter &prompter, QStringView purpose)
     // the next save would write the sheet over the refused file without the owner's
     // code, open to every password.
     scorefile::Contents contents;
-    switch (scorefile::read(path, contents)) {
+    // The state goes with the contents read: a save of another computer in between
+    // would otherwise pass for one this program has seen.
+    sharedsave::FileState state = sharedsave::stateOf(path);
+    scorefile::ReadStatus status = scorefile::read(path, contents);
+    for (int again = 0;
+         again < 3 && status == scorefile::ReadStatus::Ok && sharedsave::stateOf(path) != state;
+         ++again) {
+        state = sharedsave::stateOf(path);
+        status = scorefile::read(path, contents);
+    }
+    switch (status) {
     case scorefile::ReadStatus::Ok:
         if (holdsDataPastSlots(contents, session.slotCount()))
             return refuse(MoreStudentsThanSlots);
@@ -222,6 +241,7 @@ bool OpenScoreFile(Session &session, Prompter &prompter, QStringView purpose)
     session.StudentsLoaded = session.Students;
     session.SheetFile = path;
     session.FileCode = contents.fileCode;
+    rememberSheetState(session, state);
 
     session.ScoreAccess = true;
     if (scoreWork && session.FileCode != -1 && !passwordOpens(session, session.FileCode)) {

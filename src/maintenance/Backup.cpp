@@ -2,6 +2,7 @@
 
 #include "data/GradeLock.h"
 #include "data/Helpers.h"
+#include "data/Presence.h"
 #include "data/SchoolYear.h"
 #include "data/ScoreFile.h"
 #include "data/Session.h"
@@ -145,7 +146,8 @@ bool copyTree(const QString &source, const QString &destination, Prompter *promp
         // Named pipes and devices would block the copy; a save cut short is no data, and
         // a grade's lock belongs to the program that holds it, never to a copy.
         if (!entry.isFile() || atomicfile::isTemporary(entry.absoluteFilePath()) ||
-            GradeLock::isLockFile(entry.fileName()))
+            GradeLock::isLockFile(entry.fileName()) || Presence::isPresenceFile(entry.fileName()) ||
+            entry.fileName().endsWith(QStringLiteral(".savelock")))
             continue;
         const QFileInfo existing(target);
         if (existing.exists() && existing.lastModified() == entry.lastModified())

@@ -1,0 +1,206 @@
+#include "data/SharedSave.h"
+
+#include "data/GradeLock.h"
+#include "data/ScoreFile.h"
+#include "data/Session.h"
+#include "platform/AtomicFile.h"
+#include "platform/Prompter.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QSysInfo>
+
+namespace sharedsave {
+
+namespace {
+
+// A save holds its lock for a moment; one older than this was left by a program that
+// died in the middle of a save.
+constexpr int StaleSaveLockMilliseconds = 30 * 1000;
+
+void takeStoredFields(StudentRecord &into, const StudentRecord &from)
+{
+    into.Sex = from.Sex;
+    into.ClassNo = from.ClassNo;
+    into.Name = from.Name;
+    into.Kana = from.Kana;
+    into.Score = from.Score;
+}
+
+void remember(Session &session, const FileState &state)
+{
+    session.SheetSize = state.size;
+    session.SheetModified = state.modified;
+    session.SheetDigest = state.digest;
+}
+
+FileState seenBy(const Session &session)
+{
+    return FileState{session.SheetSize, session.SheetModified, session.SheetDigest};
+}
+
+void writeSaver(const QString &scoreFile)
+{
+    const QByteArray text = GradeLock::currentUser().toUtf8() + '\n' +
+                            QSysInfo::machineHostName().toUtf8() + '\n' +
+                            QDateTime::currentDateTime().toString(Qt::ISODate).toUtf8() + '\n';
+    // Only the conflict list reads it: a save never fails for it.
+    atomicfile::write(saverPath(scoreFile), text);
+}
+
+} // namespace
+
+QString saveLockPath(const QString &scoreFile)
+{
+    return scoreFile + QStringLiteral(".savelock");
+}
+
+QString saverPath(const QString &scoreFile)
+{
+    return scoreFile + QStringLiteral(".saved");
+}
+
+FileState stateOf(const QString &path)
+{
+    QByteArray bytes;
+    if (!atomicfile::read(path, scorefile::MaxFileSize, bytes))
+        return {};
+    const QFileInfo info(path);
+    return FileState{info.size(), info.lastModified().toMSecsSinceEpoch(),
+                     QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex()};
+}
+
+Merge merge(const std::vector<StudentRecord> &base, const std::vector<StudentRecord> &mine,
+            const std::vector<StudentRecord> &theirs, int slotTotal)
+{
+    Merge result;
+    result.sheet = mine;
+    result.base = base;
+    // ("slots" is a word of Qt's own: a parameter of that name would vanish.)
+    size_t last = slotTotal > 0 ? size_t(slotTotal) : 0;
+    for (const auto *records : {&base, &mine, &theirs})
+        last = std::min(last, records->empty() ? size_t(0) : records->size() - 1);
+    for (size_t slot = 1; slot <= last; ++slot) {
+        takeStoredFields(result.base[slot], theirs[slot]);
+        StudentRecord &out = result.sheet[slot];
+        out.Sex = theirs[slot].Sex;
+        out.ClassNo = theirs[slot].ClassNo;
+        out.Name = theirs[slot].Name;
+        out.Kana = theirs[slot].Kana;
+        for (size_t test = 1; test <= sheet::Tests; ++test) {
+            for (size_t subject = 1; subject <= sheet::Subjects; ++subject) {
+                const std::int16_t was = base[slot].Score[test][subject];
+                const std::int16_t typed = mine[slot].Score[test][subject];
+                const std::int16_t saved = theirs[slot].Score[test][subject];
+                if (typed == was || typed == saved) {
+                    out.Score[test][subject] = saved;
+                    continue;
+                }
+                if (saved == was)
+                    continue; // only this program changed it: the typing stands
+                // Both changed it, to different values: the file's value until decided.
+                out.Score[test][subject] = saved;
+                result.base[slot].Score[test][subject] = was;
+                result.conflicts.append(
+                    Conflict{int(slot), int(test), int(subject), typed, saved, false});
+            }
+        }
+    }
+    return result;
+}
+
+std::optional<Saver> lastSaver(const QString &scoreFile)
+{
+    QByteArray text;
+    if (!atomicfile::read(saverPath(scoreFile), 4096, text))
+        return std::nullopt;
+    const QList<QByteArray> lines = text.split('\n');
+    if (lines.size() < 3)
+        return std::nullopt;
+    return Saver{QString::fromUtf8(lines[0]), QString::fromUtf8(lines[1]),
+                 QDateTime::fromString(QString::fromUtf8(lines[2]), Qt::ISODate)};
+}
+
+QString saverText(const QString &scoreFile)
+{
+    const auto saver = lastSaver(scoreFile);
+    if (!saver)
+        return QStringLiteral("ほかのコンピューター");
+    return QStringLiteral("%1（%2）").arg(saver->user, saver->host);
+}
+
+SaveResult save(Session &session, Prompter &prompter, const ConflictChooser &choose,
+                int waitMilliseconds)
+{
+    const QString path = ScoreFilePath(session);
+    QLockFile lock(saveLockPath(path));
+    lock.setStaleLockTime(StaleSaveLockMilliseconds);
+    if (!lock.tryLock(waitMilliseconds)) {
+        if (lock.error() == QLockFile::LockFailedError) {
+            prompter.message(QStringLiteral("ほかのコンピューターが保存中のため、保存できません"
+                                            "でした。\n\nしばらくしてから、もう一度保存してく"
+                                            "ださい。入力はそのまま残っています。"));
+            return SaveResult::Busy;
+        }
+        // No lock can be made at all: the write itself says why.
+    }
+    // Always merged against the file as it is now, even when it has not changed since
+    // this program last looked: a conflict a refresh left undecided is asked here.
+    const FileState now = stateOf(path);
+    scorefile::Contents theirs;
+    if (scorefile::read(path, theirs) != scorefile::ReadStatus::Ok) {
+        prompter.message(
+            QStringLiteral("成績ファイルを読み込めないため、保存できませんでした。\n") +
+            QDir::toNativeSeparators(path));
+        return SaveResult::Failed;
+    }
+    Merge merged =
+        merge(session.StudentsLoaded, session.Students, theirs.records, session.slotCount());
+    if (!merged.conflicts.isEmpty()) {
+        if (!choose || !choose(merged.conflicts))
+            return SaveResult::Cancelled;
+        for (const Conflict &c : std::as_const(merged.conflicts))
+            if (c.keepMine)
+                merged.sheet[size_t(c.slot)].Score[size_t(c.test)][size_t(c.subject)] = c.mine;
+    }
+    for (size_t slot = 1; slot < merged.sheet.size() && slot < session.Students.size(); ++slot)
+        takeStoredFields(session.Students[slot], merged.sheet[slot]);
+    session.StudentsLoaded = theirs.records;
+    session.FileCode = theirs.fileCode;
+    remember(session, now);
+    if (!SheetDiffers(session))
+        return SaveResult::Unchanged;
+    session.ScoreChanged = true;
+    if (!WriteScoreFile(session, prompter))
+        return SaveResult::Failed;
+    session.StudentsLoaded = session.Students;
+    remember(session, stateOf(path));
+    writeSaver(path);
+    return SaveResult::Saved;
+}
+
+bool refresh(Session &session)
+{
+    const QString path = ScoreFilePath(session);
+    const FileState now = stateOf(path);
+    if (now == seenBy(session) || now.size < 0)
+        return false;
+    scorefile::Contents theirs;
+    if (scorefile::read(path, theirs) != scorefile::ReadStatus::Ok)
+        return false;
+    Merge merged =
+        merge(session.StudentsLoaded, session.Students, theirs.records, session.slotCount());
+    // Undecided conflicts keep showing what was typed here; the save will ask.
+    for (const Conflict &c : std::as_const(merged.conflicts))
+        merged.sheet[size_t(c.slot)].Score[size_t(c.test)][size_t(c.subject)] = c.mine;
+    for (size_t slot = 1; slot < merged.sheet.size() && slot < session.Students.size(); ++slot)
+        takeStoredFields(session.Students[slot], merged.sheet[slot]);
+    session.StudentsLoaded = merged.base;
+    session.FileCode = theirs.fileCode;
+    remember(session, now);
+    return true;
+}
+
+} // namespace sharedsave
