@@ -335,6 +335,7 @@ TEST(ClassChangeWindow, APlanWithNumbersAbove99IsRefusedInTheDialog)
     EXPECT_EQ(f.dir.read(f.nextFile), emptyNext);
 }
 
+// Pictures for scripts/screenshots.sh; the test command leaves them out.
 TEST(ClassChangeScreenshots, ModeDialogAndErrorList)
 {
     if (qEnvironmentVariableIsEmpty("KARUTEN_SCREENSHOT_DIR"))
@@ -347,17 +348,17 @@ TEST(ClassChangeScreenshots, ModeDialogAndErrorList)
     f.form->classChangeButton->click();
     f.typeClasses(u"1112122"_qs);
     QTest::qWait(200);
-    f.form->grab().save(folder.filePath(u"class-change-mode.png"_qs));
+    EXPECT_TRUE(f.form->grab().save(folder.filePath(u"class-change-mode.png"_qs)));
     whenModal<ClassAssignmentDialog>([&folder](ClassAssignmentDialog *d) {
         QTest::qWait(200);
-        d->grab().save(folder.filePath(u"class-assignment.png"_qs));
+        EXPECT_TRUE(d->grab().save(folder.filePath(u"class-assignment.png"_qs)));
         d->classTabs->setCurrentIndex(1);
         d->continuousButton->click();
         QTest::qWait(100);
-        d->grab().save(folder.filePath(u"class-assignment-tab2.png"_qs));
+        EXPECT_TRUE(d->grab().save(folder.filePath(u"class-assignment-tab2.png"_qs)));
         whenModal<ErrorListDialog>([&folder](ErrorListDialog *e) {
             QTest::qWait(200);
-            e->grab().save(folder.filePath(u"error-list.png"_qs));
+            EXPECT_TRUE(e->grab().save(folder.filePath(u"error-list.png"_qs)));
             e->closeButton->click();
         });
         d->okButton->click();
