@@ -293,7 +293,9 @@ TEST(ReportDialog, TwentyClassesInHalfWidthDigitsShrunkToFit)
     dialog.pages->setCurrentIndex(ReportDialog::SettingsTab);
     const QString text = u"1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20 組"_qs;
     EXPECT_EQ(dialog.classesLabel->text(), text);
-    EXPECT_EQ(dialog.classesLabel->font().pixelSize(), 160 / int(text.size()) * 2 + 1);
+    // 52 characters: 160 ÷ 52 × 2 + 1 pixels.
+    ASSERT_EQ(text.size(), 52);
+    EXPECT_EQ(dialog.classesLabel->font().pixelSize(), 7);
 }
 
 } // namespace
