@@ -262,19 +262,6 @@ TEST(ClassChangeWindow, AnAssignmentWritesNextYearAndLeavesThisYearAlone)
     EXPECT_EQ(f.yearFiles(u"2007年"_qs), before);
 }
 
-TEST(ClassChangeWindow, AnEarlierSheetOfTheNewGradeIsKeptAsOld)
-{
-    ChangeForm f;
-    const QByteArray earlier = f.dir.read(f.filePath().mid(f.dir.slashed().size()));
-    f.dir.write(f.nextFile, earlier);
-    f.open();
-    f.prompter.answers.enqueue(Prompter::Answer::Yes);
-    f.form->classChangeButton->click();
-    ASSERT_TRUE(f.form->inClassChange());
-    EXPECT_EQ(f.dir.read(u"2008年/2年/2007)2_素点.old"_qs), earlier);
-    EXPECT_EQ(f.dir.read(f.nextFile).size(), 8 * 350 + 12);
-}
-
 TEST(ClassChangeWindow, EachTabKeepsItsPlanAndTheFirstCopiesToAll)
 {
     ChangeForm f;

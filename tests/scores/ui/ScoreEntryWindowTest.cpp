@@ -103,33 +103,24 @@ TEST(ScoreEntryWindow, TwoDigitEntryAndAdvance)
     }
 }
 
-TEST(ScoreEntryWindow, CursorStopsAtTheEndInBothDirections)
+// Where the cursor goes: ScoreEntryTest. Here the keys and the colours of the form.
+TEST(ScoreEntryWindow, F2SwitchesToVerticalEntry)
 {
     Form f;
     f.open();
-    f.goTo(9, 11);
-    f.type("80");
-    EXPECT_EQ(f.at(), std::make_pair(9, 11));
-    EXPECT_EQ(f.cell(9, 11), u"80"_qs);
-
-    QTest::keyClick(f.form.get(), Qt::Key_F2); // vertical entry
+    QTest::keyClick(f.form.get(), Qt::Key_F2);
     EXPECT_FALSE(f.session.EntryDirection);
-    f.goTo(9, 11);
-    f.type("70");
-    EXPECT_EQ(f.at(), std::make_pair(9, 11));
     f.goTo(1, 10);
     f.type("70");
     EXPECT_EQ(f.at(), std::make_pair(1, 11));
 }
 
-TEST(ScoreEntryWindow, UntestedSubjectIsSkippedAndGrey)
+TEST(ScoreEntryWindow, UntestedSubjectIsGrey)
 {
     Form f;
     f.session.UntestedMark[1][1] = NotTestedMark();
     f.open();
-    f.goTo(9, 2);
-    f.type("66");
-    EXPECT_EQ(f.at(), std::make_pair(2, 4)); // slot 3 is empty
+    f.goTo(9, 2); // away from the cells looked at
     EXPECT_EQ(f.cellColour(columnOfSubject(1), 1), QColor(128, 128, 128));
     EXPECT_NE(f.cellColour(columnOfSubject(2), 1), QColor(128, 128, 128));
 }
