@@ -488,7 +488,10 @@ TEST(ScoreEntryWindow, GradeHeldByAnotherProgramOpensReadOnlyAndWritesNothing)
     const QByteArray bytes = f.fileBytes();
 
     f.open();
-    const QDateTime sheetTime = QFileInfo(SheetDataPath(f.session)).lastModified();
+    QFile sheetFile(SheetDataPath(f.session));
+    ASSERT_TRUE(sheetFile.open(QIODevice::ReadOnly));
+    const QByteArray sheet = sheetFile.readAll();
+    sheetFile.close();
     ASSERT_EQ(f.prompter.messages.size(), 1);
     EXPECT_TRUE(f.prompter.messages[0].endsWith(u"読み取り専用で開きます。"_qs));
     auto *status = f.form->findChild<QLabel *>(u"statusLine"_qs);
@@ -507,6 +510,7 @@ TEST(ScoreEntryWindow, GradeHeldByAnotherProgramOpensReadOnlyAndWritesNothing)
     QTest::keyClick(f.view(), Qt::Key_PageDown, Qt::ControlModifier);
     f.form->close();
     EXPECT_EQ(f.fileBytes(), bytes);
-    EXPECT_EQ(QFileInfo(SheetDataPath(f.session)).lastModified(), sheetTime);
+    ASSERT_TRUE(sheetFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(sheetFile.readAll(), sheet);
     EXPECT_TRUE(QFileInfo::exists(GradeLock::pathFor(f.filePath()))) << "still the other's";
 }
