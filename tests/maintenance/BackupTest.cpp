@@ -214,7 +214,9 @@ TEST_F(BackupTest, GenerationsListTheScoreFileDatesOfEachGrade)
     EXPECT_EQ(rows[1].number, 3);
     EXPECT_TRUE(rows[1].scoreFileTime[2].isValid());
     EXPECT_TRUE(BackupDateText(QDateTime()).isEmpty());
-    EXPECT_TRUE(BackupDateText(OldTime).contains(QStringLiteral("30")));
+    // A Japanese desktop's short date and long time.
+    EXPECT_EQ(BackupDateText(QDateTime(QDate(2007, 7, 20), QTime(16, 5, 9))),
+              QStringLiteral("2007/07/20 16:05:09"));
 }
 
 TEST_F(BackupTest, RestoreMergesTheGenerationAfterAskingAndKeepsOtherFiles)

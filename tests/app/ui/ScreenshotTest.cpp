@@ -1,5 +1,5 @@
 // Pictures of the main forms for a person to look at, written only when
-// KARUTEN_SCREENSHOT_DIR names a folder (run under xvfb-run with the xcb platform).
+// KARUTEN_SCREENSHOT_DIR names a folder: scripts/screenshots.sh runs them, not the test command.
 #include "app/ui/LoginDialog.h"
 #include "app/ui/MainWindow.h"
 #include "data/Helpers.h"

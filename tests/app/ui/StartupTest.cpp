@@ -93,7 +93,9 @@ TEST_F(StartupTest, FirstRunAsGuestLeadsThroughTheEnvironmentDialogToANewYear)
         QTest::mouseClick(d->okButton, Qt::LeftButton);
     });
     menu.show();
-    QTRY_COMPARE(menu.windowTitle(), QStringLiteral("『カルテン』 Ver 1.3 2007年度１年"));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return menu.windowTitle() == QStringLiteral("『カルテン』 Ver 1.3 2007年度１年");
+    })) << qPrintable(menu.windowTitle());
 
     EXPECT_TRUE(stayedOnCancel);
     EXPECT_TRUE(classDialogTitled);
@@ -124,7 +126,9 @@ TEST_F(StartupTest, GuestIsRefusedScoreEntry)
     session.LoginCode = GuestCode;
     MainWindow menu(session, prompter);
     menu.show();
-    QTRY_COMPARE(menu.windowTitle(), QStringLiteral("『カルテン』 Ver 1.3 2007年度１年"));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return menu.windowTitle() == QStringLiteral("『カルテン』 Ver 1.3 2007年度１年");
+    })) << qPrintable(menu.windowTitle());
 
     QTest::mouseClick(menu.scoreEntryButton, Qt::LeftButton);
 
@@ -159,7 +163,9 @@ TEST_F(StartupTest, ClosingRotatesTheBackupsOnlyAfterAScoreChange)
 
         MainWindow menu(session, prompter);
         menu.show();
-        QTRY_VERIFY(menu.windowTitle().contains(QStringLiteral("2007年度")));
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return menu.windowTitle().contains(QStringLiteral("2007年度"));
+        })) << qPrintable(menu.windowTitle());
         session.ScoreChanged = changed;
         menu.close();
 
@@ -183,7 +189,8 @@ TEST(SingleInstance, SecondCopyFindsTheFirstAndAsksItForward)
 
     SingleInstance second(key);
     EXPECT_FALSE(second.claim());
-    QTRY_COMPARE(woken.count(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return woken.count() >= 1; }));
+    EXPECT_EQ(woken.count(), 1);
 }
 
 TEST(SingleInstance, BringingForwardRestoresAMinimisedWindow)

@@ -70,7 +70,7 @@ TEST(EnvironmentDialog, RestoreListsTheGenerationsWithDatesAndBringsOneBack)
     EXPECT_FALSE(listed[2].isEmpty());
     EXPECT_EQ(listed.mid(3, 2), (QStringList{QString(), QString()}));
     EXPECT_EQ(listed[5], QStringLiteral(" 3"));
-    EXPECT_EQ(listed[6], BackupDateText(Saved));
+    EXPECT_EQ(listed[6], QStringLiteral("2007/07/20 16:05:09"));
     EXPECT_EQ(listed[7], QString());
     EXPECT_FALSE(listed[8].isEmpty());
     EXPECT_EQ(prompter.questions.size(), 1);
@@ -131,7 +131,9 @@ TEST(EnvironmentDialog, KeyboardStartsInTheDataFolderAndEndsAtOkAndCancel)
               (QList<QWidget *>{dialog.okButton, dialog.cancelButton}));
     EXPECT_EQ(dialog.focusWidget(), dialog.dataFolderEdit);
     // Entering the box selects its text, so typing replaces the folder.
-    QTRY_COMPARE(dialog.dataFolderEdit->selectedText(), QStringLiteral("data\\"));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return dialog.dataFolderEdit->selectedText() == QStringLiteral("data\\");
+    })) << qPrintable(dialog.dataFolderEdit->selectedText());
 }
 
 TEST(FolderChooser, OpensShowingTheFolderOfTheEditBox)
@@ -150,7 +152,8 @@ TEST(FolderChooser, OpensShowingTheFolderOfTheEditBox)
     EXPECT_EQ(chooser.folder(), folder);
     EXPECT_EQ(chooser.focusWidget(), tree);
     // The chosen folder is in sight, not scrolled away below the root's folders.
-    QTRY_VERIFY(tree->viewport()->rect().contains(tree->visualRect(tree->currentIndex())));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return tree->viewport()->rect().contains(tree->visualRect(tree->currentIndex())); }));
 }
 
 } // namespace

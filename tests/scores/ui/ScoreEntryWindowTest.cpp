@@ -103,33 +103,24 @@ TEST(ScoreEntryWindow, TwoDigitEntryAndAdvance)
     }
 }
 
-TEST(ScoreEntryWindow, CursorStopsAtTheEndInBothDirections)
+// Where the cursor goes: ScoreEntryTest. Here the keys and the colours of the form.
+TEST(ScoreEntryWindow, F2SwitchesToVerticalEntry)
 {
     Form f;
     f.open();
-    f.goTo(9, 11);
-    f.type("80");
-    EXPECT_EQ(f.at(), std::make_pair(9, 11));
-    EXPECT_EQ(f.cell(9, 11), u"80"_qs);
-
-    QTest::keyClick(f.form.get(), Qt::Key_F2); // vertical entry
+    QTest::keyClick(f.form.get(), Qt::Key_F2);
     EXPECT_FALSE(f.session.EntryDirection);
-    f.goTo(9, 11);
-    f.type("70");
-    EXPECT_EQ(f.at(), std::make_pair(9, 11));
     f.goTo(1, 10);
     f.type("70");
     EXPECT_EQ(f.at(), std::make_pair(1, 11));
 }
 
-TEST(ScoreEntryWindow, UntestedSubjectIsSkippedAndGrey)
+TEST(ScoreEntryWindow, UntestedSubjectIsGrey)
 {
     Form f;
     f.session.UntestedMark[1][1] = NotTestedMark();
     f.open();
-    f.goTo(9, 2);
-    f.type("66");
-    EXPECT_EQ(f.at(), std::make_pair(2, 4)); // slot 3 is empty
+    f.goTo(9, 2); // away from the cells looked at
     EXPECT_EQ(f.cellColour(columnOfSubject(1), 1), QColor(128, 128, 128));
     EXPECT_NE(f.cellColour(columnOfSubject(2), 1), QColor(128, 128, 128));
 }
@@ -497,7 +488,10 @@ TEST(ScoreEntryWindow, GradeHeldByAnotherProgramOpensReadOnlyAndWritesNothing)
     const QByteArray bytes = f.fileBytes();
 
     f.open();
-    const QDateTime sheetTime = QFileInfo(SheetDataPath(f.session)).lastModified();
+    QFile sheetFile(SheetDataPath(f.session));
+    ASSERT_TRUE(sheetFile.open(QIODevice::ReadOnly));
+    const QByteArray sheet = sheetFile.readAll();
+    sheetFile.close();
     ASSERT_EQ(f.prompter.messages.size(), 1);
     EXPECT_TRUE(f.prompter.messages[0].endsWith(u"読み取り専用で開きます。"_qs));
     auto *status = f.form->findChild<QLabel *>(u"statusLine"_qs);
@@ -516,6 +510,7 @@ TEST(ScoreEntryWindow, GradeHeldByAnotherProgramOpensReadOnlyAndWritesNothing)
     QTest::keyClick(f.view(), Qt::Key_PageDown, Qt::ControlModifier);
     f.form->close();
     EXPECT_EQ(f.fileBytes(), bytes);
-    EXPECT_EQ(QFileInfo(SheetDataPath(f.session)).lastModified(), sheetTime);
+    ASSERT_TRUE(sheetFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(sheetFile.readAll(), sheet);
     EXPECT_TRUE(QFileInfo::exists(GradeLock::pathFor(f.filePath()))) << "still the other's";
 }
