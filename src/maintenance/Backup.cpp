@@ -8,9 +8,12 @@
 #include "platform/Prompter.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <optional>
 
 using namespace Qt::Literals::StringLiterals;
@@ -202,15 +205,72 @@ bool DeleteTree(const QString &folder)
     return !dir.exists() || dir.removeRecursively();
 }
 
-void RotateBackups(Session &session, Prompter &prompter)
+namespace {
+
+QString dataYearFolder(const Session &session, int year)
 {
-    const QString year = WithSlash(session.DataPath) + yearFolderName(session);
+    return WithSlash(session.DataPath) + QString::number(year) + u"年"_s;
+}
+
+QString generationYearFolder(const Session &session, int generation, int year)
+{
+    return BackupRoot(session) + generationName(generation) + QLatin1Char('/') +
+           QString::number(year) + u"年/"_s;
+}
+
+// The files of a year folder that a backup copies, by their path inside it.
+QMap<QString, QString> backedUpFiles(const QString &folder)
+{
+    QMap<QString, QString> files;
+    const QDir root(folder);
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo entry = it.nextFileInfo();
+        if (atomicfile::isLeftover(entry.absoluteFilePath()) ||
+            GradeLock::isLockFile(entry.fileName()))
+            continue;
+        files.insert(root.relativeFilePath(entry.absoluteFilePath()), entry.absoluteFilePath());
+    }
+    return files;
+}
+
+bool sameContents(const QString &a, const QString &b)
+{
+    QFile first(a);
+    QFile second(b);
+    if (first.size() != second.size() || !first.open(QIODevice::ReadOnly) ||
+        !second.open(QIODevice::ReadOnly))
+        return false;
+    while (!first.atEnd())
+        if (first.read(64 * 1024) != second.read(64 * 1024))
+            return false;
+    return true;
+}
+
+// The year holds exactly the files of the newest generation, byte for byte. Dates are
+// not compared: a file written again with the same contents is no change.
+bool sameAsNewestGeneration(const Session &session, int year)
+{
+    const QMap<QString, QString> now = backedUpFiles(dataYearFolder(session, year));
+    const QMap<QString, QString> kept = backedUpFiles(generationYearFolder(session, 1, year));
+    if (now.keys() != kept.keys())
+        return false;
+    for (auto it = now.cbegin(); it != now.cend(); ++it)
+        if (!sameContents(it.value(), kept.value(it.key())))
+            return false;
+    return true;
+}
+
+void rotateYear(Session &session, Prompter &prompter, int yearNumber)
+{
+    const QString year = dataYearFolder(session, yearNumber);
     const auto sourceOf = [&](int g) {
-        return withoutSlash(g == 1 ? year : GenerationYearFolder(session, g - 1));
+        return withoutSlash(g == 1 ? year : generationYearFolder(session, g - 1, yearNumber));
     };
     for (int g = backup::Generations; g >= 1; --g) {
         const QString source = sourceOf(g);
-        const QString destination = withoutSlash(GenerationYearFolder(session, g));
+        const QString destination = withoutSlash(generationYearFolder(session, g, yearNumber));
         if (!QFileInfo(source).isDir())
             continue;
         if (QFileInfo::exists(destination))
@@ -222,6 +282,25 @@ void RotateBackups(Session &session, Prompter &prompter)
             continue;
         copyTree(source, destination, &prompter);
     }
+}
+
+} // namespace
+
+void RotateBackups(Session &session, Prompter &prompter)
+{
+    // The year a class change prepared is kept with the current one, in step.
+    QList<int> years;
+    for (const int year : {session.EditYear, session.EditYear + 1})
+        if (QFileInfo(dataYearFolder(session, year)).isDir())
+            years.append(year);
+    // A generation the same as the newest would only push an older backup out.
+    const bool unchanged = std::all_of(years.cbegin(), years.cend(), [&session](int year) {
+        return sameAsNewestGeneration(session, year);
+    });
+    if (unchanged)
+        return;
+    for (const int year : years)
+        rotateYear(session, prompter, year);
 }
 
 QList<BackupGeneration> ListBackupGenerations(const Session &session)

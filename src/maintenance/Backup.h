@@ -42,7 +42,9 @@ bool CopyTree(const QString &source, const QString &destination, Prompter &promp
 bool DeleteTree(const QString &folder);
 
 // The exit rotation: generation NN moves to NN+1 (the oldest is dropped) and the
-// current year of the data folder becomes generation 01.
+// current year of the data folder becomes generation 01, with the next year beside it
+// when a class change has made one. Nothing moves when both years hold the same files
+// as generation 01.
 void RotateBackups(Session &session, Prompter &prompter);
 
 // One row of the restore list.
