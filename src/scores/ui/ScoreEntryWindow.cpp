@@ -4,6 +4,7 @@
 #include "data/YearFiles.h"
 #include "platform/Cp932.h"
 #include "platform/Prompter.h"
+#include "platform/ui/HelpWindow.h"
 #include "printing/ui/PrintSettings.h"
 #include "printing/ui/PrinterSelection.h"
 #include "printing/ui/PrinterSetupDialog.h"
@@ -18,9 +19,6 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QDesktopServices>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -33,7 +31,6 @@
 #include <QTabBar>
 #include <QToolBar>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -333,10 +330,8 @@ void ScoreEntryWindow::exportText()
 
 void ScoreEntryWindow::showHelp()
 {
-    const QFileInfo program(QCoreApplication::applicationFilePath());
-    const QString help = program.absolutePath() + QLatin1Char('/') + program.completeBaseName() +
-                         QStringLiteral(".hlp");
-    QDesktopServices::openUrl(QUrl::fromLocalFile(help));
+    if (!HelpWindow::showContents())
+        m_prompter.message(QStringLiteral("ヘルプのファイルが見つかりません。"));
 }
 
 void ScoreEntryWindow::undoChange()
