@@ -2,6 +2,7 @@
 // to one another and show their pictures.
 #include "platform/ui/HelpWindow.h"
 
+#include "printing/Fonts.h"
 #include "support/TempDir.h"
 
 #include <QDir>
@@ -20,7 +21,12 @@ const QString GuideFolder = QDir::cleanPath(QStringLiteral(KARUTEN_TEST_DATA "/.
 
 struct GuideInSource
 {
-    GuideInSource() { HelpWindow::setGuideFolders({GuideFolder}); }
+    GuideInSource()
+    {
+        // The fonts the program itself starts with.
+        printing::installFontSubstitutions();
+        HelpWindow::setGuideFolders({GuideFolder});
+    }
     ~GuideInSource()
     {
         HelpWindow::closeOpen();
