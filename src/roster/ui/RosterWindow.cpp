@@ -248,6 +248,10 @@ void RosterWindow::undoChange(bool redo)
     m_grid->setInPlaceEditing(false);
     redo ? m_history.redo() : m_history.undo();
     m_grid->pullSelection();
+    // 番号埋込 taken back may be run again; numbers put back close it as the fill does.
+    updateCommands();
+    if (m_editor.table().cell(roster::NumberColumn, 1) != QStringLiteral("-9"))
+        numberFillButton->setEnabled(false);
 }
 
 void RosterWindow::saveRoster()

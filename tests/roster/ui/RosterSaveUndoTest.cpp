@@ -110,6 +110,7 @@ TEST(RosterUndo, TypedCellsPasteAndNumberFillGoBackOneStepEach)
 
     r.keys(Qt::Key_Z);
     EXPECT_EQ(r.cell(roster::NumberColumn, 1), u"-9"_qs);
+    EXPECT_TRUE(r.form->numberFillButton->isEnabled());
     EXPECT_EQ(r.cell(roster::KanaColumn, 4), u"たなか"_qs);
     r.keys(Qt::Key_Z);
     EXPECT_EQ(r.cell(roster::KanaColumn, 4), QString());
