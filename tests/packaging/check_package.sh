@@ -35,7 +35,8 @@ contents=$(dpkg-deb -c "$deb")
 for file in ./usr/bin/karuten ./usr/bin/karuten-cli \
             ./usr/share/applications/karuten.desktop \
             ./usr/share/icons/hicolor/scalable/apps/karuten.svg \
-            ./usr/share/doc/karuten/README.md; do
+            ./usr/share/doc/karuten/README.md \
+            ./usr/share/karuten/guide/index.md; do
   grep -q " $file\$" <<<"$contents" || fail "$file is missing from the package"
 done
 grep -E '^-rwxr-xr-x .* \./usr/bin/karuten$' <<<"$contents" >/dev/null ||

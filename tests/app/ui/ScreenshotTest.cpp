@@ -11,6 +11,7 @@
 #include "maintenance/ui/EnvironmentDialog.h"
 #include "maintenance/ui/RestoreDialog.h"
 #include "platform/ScriptedPrompter.h"
+#include "platform/ui/HelpWindow.h"
 #include "printing/ui/PrinterSelection.h"
 #include "printing/ui/PrinterSetupDialog.h"
 #include "scores/ScoreCells.h"
@@ -20,6 +21,7 @@
 
 #include <QDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <gtest/gtest.h>
 
 namespace {
@@ -80,9 +82,25 @@ TEST(Screenshots, MainFormsOfTheShell)
     printing::PrinterSetupDialog printerSetup(printing::CurrentPrinter());
     snap(printerSetup, QStringLiteral("printer-setup"));
     snapScoreEntry(dir.path(QStringLiteral("entry")));
-    // Last: showing the login dialog reads the (missing) settings file into the session.
+    // Last: showing the login dialog reads the (missing) settings file into the session,
+    // so it shows the hint of a first start.
     LoginDialog login(session, prompter);
     snap(login, QStringLiteral("login"));
+}
+
+TEST(Screenshots, HelpWindow)
+{
+    if (qEnvironmentVariableIsEmpty("KARUTEN_SCREENSHOT_DIR"))
+        GTEST_SKIP() << "KARUTEN_SCREENSHOT_DIR is not set";
+    HelpWindow::setGuideFolders(
+        {QDir::cleanPath(QStringLiteral(KARUTEN_TEST_DATA "/../../docs/guide"))});
+    HelpWindow *help = HelpWindow::showContents();
+    ASSERT_NE(help, nullptr);
+    snap(*help, QStringLiteral("help-contents"));
+    help->browser()->setSource(QUrl(QStringLiteral("scores.md")));
+    snap(*help, QStringLiteral("help-scores"));
+    HelpWindow::closeOpen();
+    HelpWindow::setGuideFolders({});
 }
 
 } // namespace

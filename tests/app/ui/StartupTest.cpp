@@ -15,6 +15,7 @@
 #include "support/TempDir.h"
 
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -61,6 +62,22 @@ protected:
     Session session;
     ScriptedPrompter prompter;
 };
+
+TEST_F(StartupTest, LoginHintNamesTheGuestPasswordOnlyWhileNoneIsRegistered)
+{
+    const auto hintShown = [this] {
+        LoginDialog dialog(session, prompter);
+        dialog.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        auto *hint = dialog.findChild<QLabel *>(QStringLiteral("noPasswordHint"));
+        EXPECT_EQ(hint->text(), QStringLiteral("パスワードが未登録です。ゲスト用パスワード kyaku "
+                                               "で入り、環境設定で登録してください。"));
+        return hint->isVisible();
+    };
+    EXPECT_TRUE(hintShown());
+    dir.write(QStringLiteral("karuten.ini"), "[Data]\r\nPassWord3=6734\r\n");
+    EXPECT_FALSE(hintShown());
+}
 
 TEST_F(StartupTest, FirstRunAsGuestLeadsThroughTheEnvironmentDialogToANewYear)
 {

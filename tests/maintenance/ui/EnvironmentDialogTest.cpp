@@ -136,6 +136,31 @@ TEST(EnvironmentDialog, KeyboardStartsInTheDataFolderAndEndsAtOkAndCancel)
     })) << qPrintable(dialog.dataFolderEdit->selectedText());
 }
 
+TEST(EnvironmentDialog, RelativeFolderBoxesShowTheFoldersAsStored)
+{
+    TempDir dir;
+    const struct
+    {
+        QString held; // as the session holds it after reading the settings
+        QString shown;
+    } cases[] = {
+        {dir.slashed(), QString()}, // first start: no key, the program folder
+        {QString(), QString()},     // the program folder as stored
+        {QStringLiteral("data\\"), QStringLiteral("data\\")},
+        {QStringLiteral("..\\backup\\"), QStringLiteral("..\\backup\\")},
+        {dir.path(QStringLiteral("school/")), QStringLiteral("school\\")},
+    };
+    for (const auto &c : cases) {
+        Session session;
+        session.ProgramDir = dir.slashed();
+        session.DataDir = session.BackDir = c.held;
+        ScriptedPrompter prompter;
+        EnvironmentDialog dialog(session, prompter, false);
+        EXPECT_EQ(dialog.dataFolderEdit->text(), c.shown) << c.held.toStdString();
+        EXPECT_EQ(dialog.backupFolderEdit->text(), c.shown) << c.held.toStdString();
+    }
+}
+
 TEST(FolderChooser, OpensShowingTheFolderOfTheEditBox)
 {
     TempDir dir;

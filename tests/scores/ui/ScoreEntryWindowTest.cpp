@@ -361,15 +361,15 @@ TEST(ScoreEntryWindow, DeleteFillButtonsAndReload)
     // (the default) keeps the typing.
     const QString question = u"入力中の素点を破棄して、ファイルから読み直しますか？"_qs;
     f.prompter.answers.enqueue(Prompter::Answer::No);
-    QTest::keyClick(f.view(), Qt::Key_Z, Qt::ControlModifier);
+    f.action(u"素点読み直し(&U)"_qs)->trigger();
     EXPECT_EQ(f.prompter.safeQuestions, QStringList{question});
     EXPECT_EQ(f.cell(4, 1), u"欠"_qs);
     f.prompter.answers.enqueue(Prompter::Answer::Yes);
-    QTest::keyClick(f.view(), Qt::Key_Z, Qt::ControlModifier);
+    f.action(u"素点読み直し(&U)"_qs)->trigger();
     EXPECT_EQ(f.cell(2, 1), u"51"_qs);
     EXPECT_EQ(f.cell(4, 1), QString());
     // Nothing typed since: it reads again without a question.
-    QTest::keyClick(f.view(), Qt::Key_Z, Qt::ControlModifier);
+    f.action(u"素点読み直し(&U)"_qs)->trigger();
     EXPECT_EQ(f.prompter.questions, (QStringList{question, question}));
 }
 
@@ -383,15 +383,15 @@ TEST(ScoreEntryWindow, StatusLineShowsTheCursorTheCountAndTheLock)
     f.goTo(2, 1);
     QApplication::processEvents();
     // Nine students, nine subjects; test 1 holds three scores each.
-    EXPECT_EQ(status->text(), u"番号 101　生徒　社会　　入力済み 27／81"_qs);
+    EXPECT_EQ(status->text(), u"番号 101　生徒　社会　　入力済み 27／81　　保存済み"_qs);
     f.goTo(4, 1);
     f.type("8");
     EXPECT_TRUE(f.form->entry().pendingDigit());
-    EXPECT_EQ(status->text(), u"番号 101　生徒　理科　　入力済み 28／81"_qs);
+    EXPECT_EQ(status->text(), u"番号 101　生徒　理科　　入力済み 28／81　　未保存 1 件"_qs);
     f.type("0");
     QTest::keyClick(f.view(), Qt::Key_PageDown, Qt::ControlModifier);
     EXPECT_EQ(f.session.TestNo, 2);
-    EXPECT_TRUE(status->text().endsWith(u"入力済み 0／81　　ロック中"_qs))
+    EXPECT_TRUE(status->text().endsWith(u"入力済み 0／81　　保存済み　　ロック中"_qs))
         << status->text().toStdString();
 }
 
