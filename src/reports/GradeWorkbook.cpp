@@ -252,3 +252,22 @@ bool ExportGradeWorkbook(Session &session, Prompter &prompter, const QString &pa
     }
     return true;
 }
+
+bool ChooseAndExportGradeWorkbook(Session &session, Prompter &prompter)
+{
+    if (!XlsxAvailable()) {
+        prompter.message(QStringLiteral("この版のカルテンはエクセル出力ができません。"));
+        return false;
+    }
+    QString path = prompter.chooseSaveFile(QStringLiteral("エクセル出力"),
+                                           session.GradePath + DefaultWorkbookName(session),
+                                           QStringLiteral("Excel (*.xlsx)"));
+    if (path.isEmpty())
+        return false;
+    if (!path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
+        path += QLatin1String(".xlsx");
+    if (!ExportGradeWorkbook(session, prompter, path))
+        return false;
+    prompter.message(QStringLiteral("エクセルファイルを書き込みました。\n") + path);
+    return true;
+}

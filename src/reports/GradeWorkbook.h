@@ -36,6 +36,10 @@ std::vector<WorkbookSheet> BuildGradeWorkbook(const Session &session, const Grad
 // "１年 １学期 中間.xlsx"-style name the save dialog proposes.
 QString DefaultWorkbookName(const Session &session);
 
+// エクセル出力: asks for the file (the grade's folder and DefaultWorkbookName proposed),
+// exports, and says where it went. False when cancelled or failed (said so).
+bool ChooseAndExportGradeWorkbook(Session &session, Prompter &prompter);
+
 // Runs the statistics of the session's test and writes the workbook to `path`. False,
 // after telling the teacher, when the statistics stop or the file cannot be written.
 bool ExportGradeWorkbook(Session &session, Prompter &prompter, const QString &path);
