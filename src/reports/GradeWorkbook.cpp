@@ -141,9 +141,11 @@ WorkbookSheet summarySheet(const GradeStatistics &stats)
                  << QStringLiteral("最高") << QStringLiteral("最低") << QStringLiteral("満点");
     sheet.columnWidths = {8, 6, 7, 6, 6, 6};
     sheet.frozenColumns = 1;
+    // The band columns are titled with a subject's ranges; the totals' ranges follow
+    // under the figures.
     for (int b = 0; b < stats::Bands; ++b) {
-        sheet.titles << QStringLiteral("度数%1").arg(b + 1);
-        sheet.columnWidths.push_back(8);
+        sheet.titles << bandCaption(b, 10);
+        sheet.columnWidths.push_back(9);
     }
     constexpr int both = stats::BothSexes;
     const auto points = [](FixedPoint value) {
@@ -180,14 +182,9 @@ WorkbookSheet summarySheet(const GradeStatistics &stats)
             row.push_back(double(stats.band[sheet::Subjects + k][b][both]));
         sheet.rows.push_back(row);
     }
-    // The bands' ranges under the figures: 10 points for a subject, a tenth of the
-    // full marks for a total.
+    // The totals' bands are a tenth of their full marks wide.
     sheet.rows.emplace_back();
-    std::vector<WorkbookCell> captions{QStringLiteral("度数の範囲")};
-    captions.insert(captions.end(), 5, WorkbookCell());
-    for (int b = 0; b < stats::Bands; ++b)
-        captions.push_back(QStringLiteral("教科 ") + bandCaption(b, 10));
-    sheet.rows.push_back(captions);
+    sheet.rows.push_back({QStringLiteral("合計の度数の範囲")});
     for (int k = 1; k <= sheet::Totals; ++k) {
         std::vector<WorkbookCell> row{totalName(k)};
         row.insert(row.end(), 5, WorkbookCell());

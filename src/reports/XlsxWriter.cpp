@@ -15,7 +15,7 @@ namespace {
 struct Formats
 {
     lxw_format *title = nullptr;
-    lxw_format *text = nullptr;
+    lxw_format *absent = nullptr;
 };
 
 Formats addFormats(lxw_workbook *workbook)
@@ -26,8 +26,8 @@ Formats addFormats(lxw_workbook *workbook)
     format_set_bottom(formats.title, LXW_BORDER_THIN);
     format_set_align(formats.title, LXW_ALIGN_CENTER);
     format_set_bg_color(formats.title, 0xDDEBF7);
-    formats.text = workbook_add_format(workbook);
-    format_set_align(formats.text, LXW_ALIGN_RIGHT);
+    formats.absent = workbook_add_format(workbook);
+    format_set_align(formats.absent, LXW_ALIGN_RIGHT);
     return formats;
 }
 
@@ -49,8 +49,10 @@ bool writeSheet(lxw_workbook *workbook, const WorkbookSheet &sheet, const Format
             if (const double *number = std::get_if<double>(&cell))
                 check(worksheet_write_number(ws, row, col, *number, nullptr));
             else if (const QString *text = std::get_if<QString>(&cell))
-                check(
-                    worksheet_write_string(ws, row, col, text->toUtf8().constData(), formats.text));
+                // An absence stands where a number would, and lines up with the numbers.
+                check(worksheet_write_string(ws, row, col, text->toUtf8().constData(),
+                                             *text == WorkbookAbsentText() ? formats.absent
+                                                                           : nullptr));
         }
     }
     for (size_t c = 0; c < sheet.columnWidths.size(); ++c)
