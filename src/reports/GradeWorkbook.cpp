@@ -9,6 +9,8 @@
 #include "reports/XlsxWriter.h"
 #include "roster/RosterFields.h"
 
+#include <QRegularExpression>
+
 #include <memory>
 
 namespace {
@@ -231,8 +233,9 @@ QString DefaultWorkbookName(const Session &session)
                    QString::number(session.EditGrade) + QStringLiteral("年_") +
                    cp932::toDisplay(session.TestName[static_cast<size_t>(test)]).trimmed() +
                    QStringLiteral(".xlsx");
-    name.replace(QLatin1Char('/'), QLatin1Char('_'));
-    name.replace(QLatin1Char(' '), QLatin1Char('_'));
+    // Characters a file name cannot hold on one system or the other.
+    static const QRegularExpression unsafe(QStringLiteral("[\\\\/:*?\"<>|\\s]"));
+    name.replace(unsafe, QStringLiteral("_"));
     return name;
 }
 

@@ -75,19 +75,23 @@ const QColor RankColour(200, 40, 40);
 class Page
 {
 public:
-    explicit Page(DrawingSurface &surface)
-        : m_surface(surface), m_pxX(surface.dpiX() / 25.4), m_pxY(surface.dpiY() / 25.4)
+    Page(DrawingSurface &surface, ProgressTextWidths &widths)
+        : m_surface(surface), m_widths(widths), m_pxX(surface.dpiX() / 25.4),
+          m_pxY(surface.dpiY() / 25.4)
     {}
 
     int x(double mm) const { return static_cast<int>(std::lround(mm * m_pxX)); }
     int y(double mm) const { return static_cast<int>(std::lround(mm * m_pxY)); }
     QPoint at(double xMm, double yMm) const { return {x(xMm), y(yMm)}; }
     QPoint at(QPointF mm) const { return at(mm.x(), mm.y()); }
+    // The width of `text` in the current font, in millimetres.
+    double width(const QString &text) { return textWidth(text) / m_pxX; }
     int pen(double mm) const { return std::max(1, x(mm)); }
 
     void font(const QString &name, double points, bool bold = false)
     {
-        m_surface.setFont(FontSpec{name, points, 0, bold});
+        m_font = FontSpec{name, points, 0, bold};
+        m_surface.setFont(m_font);
     }
     void text(double left, double top, const QString &text)
     {
@@ -96,11 +100,11 @@ public:
     // Right-aligned to `right`, 1 mm inside.
     void rightText(double right, double top, const QString &text)
     {
-        m_surface.drawText({x(right - 1) - m_surface.textExtent(text).width(), y(top)}, text);
+        m_surface.drawText({x(right - 1) - textWidth(text), y(top)}, text);
     }
     void centredText(double left, double right, double top, const QString &text)
     {
-        const int width = m_surface.textExtent(text).width();
+        const int width = textWidth(text);
         m_surface.drawText({(x(left) + x(right) - width) / 2, y(top)}, text);
     }
     void line(double x1, double y1, double x2, double y2, double width = 0.1,
@@ -136,7 +140,11 @@ public:
     }
 
 private:
+    int textWidth(const QString &text) { return m_widths.width(m_surface, m_font, text); }
+
     DrawingSurface &m_surface;
+    ProgressTextWidths &m_widths;
+    FontSpec m_font;
     double m_pxX;
     double m_pxY;
 };
@@ -245,7 +253,10 @@ void drawTestRows(Page &page, const GradeProgress &progress, int slot)
         const ProgressEntry &e = entries.at(i);
         const double top = TableTop + HeadingHeight + static_cast<double>(i) * 2 * LineHeight;
         const double second = top + LineHeight;
+        // A long test name takes a smaller font rather than run into the scores.
         page.font(Mincho, 8);
+        if (page.width(test.name) > CaptionColumn - PageLeft - 1.5)
+            page.font(Mincho, 6);
         page.text(PageLeft + 1, top + 2, test.name);
         page.font(Gothic, 7);
         page.text(CaptionColumn + 0.8, top + 0.5, QStringLiteral("得点"));
@@ -373,10 +384,27 @@ QString ProgressStudentCaption(const Session &session, int slot)
            QStringLiteral("番　") + cp932::toDisplay(student.Name.toByteArray()).trimmed();
 }
 
-void DrawProgressPage(DrawingSurface &surface, const Session &session,
-                      const GradeProgress &progress, int slot)
+int ProgressTextWidths::width(DrawingSurface &surface, const FontSpec &font, const QString &text)
 {
-    Page page(surface);
+    // A page uses a handful of fonts: a short list beats hashing the font with every text.
+    auto fontWidths = std::find_if(m_fonts.begin(), m_fonts.end(),
+                                   [&font](const auto &entry) { return entry.first == font; });
+    if (fontWidths == m_fonts.end())
+        fontWidths = m_fonts.insert(m_fonts.end(), {font, {}});
+    QHash<QString, int> &widths = fontWidths->second;
+    const auto known = widths.constFind(text);
+    if (known != widths.constEnd())
+        return *known;
+    const int measured = surface.textExtent(text).width();
+    widths.insert(text, measured);
+    return measured;
+}
+
+void DrawProgressPage(DrawingSurface &surface, const Session &session,
+                      const GradeProgress &progress, int slot, ProgressTextWidths *widths)
+{
+    ProgressTextWidths ownWidths;
+    Page page(surface, widths ? *widths : ownWidths);
     drawHeader(page, session, slot);
     const double tableBottom =
         TableTop + HeadingHeight + static_cast<double>(progress.tests.size()) * 2 * LineHeight;
@@ -415,12 +443,13 @@ bool PrintProgressPages(printing::PrintTarget &target, Prompter &prompter, const
         prompter.message(QStringLiteral("印刷を開始できませんでした。\n") + target.errorString());
         return false;
     }
+    ProgressTextWidths widths;
     bool ok = true;
     for (size_t i = 0; i < studentSlots.size() && ok; ++i) {
         if (i > 0)
             ok = target.newPage();
         if (ok)
-            DrawProgressPage(target.surface(), session, progress, studentSlots[i]);
+            DrawProgressPage(target.surface(), session, progress, studentSlots[i], &widths);
     }
     ok = target.endDocument() && ok;
     prompter.status(QString());

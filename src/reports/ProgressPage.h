@@ -5,11 +5,14 @@
 // The same drawing serves the printer, the preview, PDF files and the progress window.
 #pragma once
 
+#include "printing/DrawingSurface.h"
 #include "reports/ProgressTable.h"
 
+#include <QHash>
 #include <QPointF>
 #include <QString>
 #include <optional>
+#include <utility>
 #include <vector>
 
 struct Session;
@@ -45,9 +48,24 @@ std::vector<QPointF> SubjectDeviationPoints(const GradeProgress &progress, int s
 // The caption of a student: "３組　５番　山田　太郎".
 QString ProgressStudentCaption(const Session &session, int slot);
 
+// The widths of the texts a run of pages measures, kept for the next pages: the same
+// figures come back on every page, and measuring a text costs as much as drawing it.
+// Valid for one surface only.
+class ProgressTextWidths
+{
+public:
+    int width(printing::DrawingSurface &surface, const printing::FontSpec &font,
+              const QString &text);
+
+private:
+    std::vector<std::pair<printing::FontSpec, QHash<QString, int>>> m_fonts;
+};
+
 // Draws the page of the student in `slot`; the surface is at the top of a fresh page.
+// `widths` carries measured texts from page to page of one run.
 void DrawProgressPage(printing::DrawingSurface &surface, const Session &session,
-                      const GradeProgress &progress, int slot);
+                      const GradeProgress &progress, int slot,
+                      ProgressTextWidths *widths = nullptr);
 
 // The students of the chosen classes in class order, or the one student with `code`
 // (class × 100 + number) when given. Empty when there is none.

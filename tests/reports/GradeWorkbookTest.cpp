@@ -2,6 +2,7 @@
 // python3-openpyxl where the machine has it.
 #include "reports/GradeWorkbook.h"
 #include "calc/Statistics.h"
+#include "platform/Cp932.h"
 #include "platform/ScriptedPrompter.h"
 #include "reports/XlsxWriter.h"
 #include "support/Processes.h"
@@ -143,6 +144,12 @@ print(json.dumps(out, ensure_ascii=False))
     const QJsonArray summary = book[QStringLiteral("summary")].toArray();
     EXPECT_EQ(summary[0].toString(), QStringLiteral("国語"));
     EXPECT_EQ(summary[1].toInt(), 24);
+}
+
+TEST_F(GradeWorkbookTest, ProposedNameHoldsNoCharacterAFileNameCannot)
+{
+    session.TestName[1] = cp932::bytesOf("1/2 期末:前半");
+    EXPECT_EQ(DefaultWorkbookName(session), QStringLiteral("2025年度_1年_1_2_期末_前半.xlsx"));
 }
 
 TEST_F(GradeWorkbookTest, AFolderThatCannotBeWrittenIsReported)
