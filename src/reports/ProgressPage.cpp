@@ -208,9 +208,12 @@ void drawHeader(Page &page, const Session &session, int slot)
     page.font(Gothic, 16, true);
     page.text(PageLeft, 9, QStringLiteral("成績推移表"));
     page.font(Mincho, 10);
+    const QString year = session.EditYear > 0
+                             ? QString::number(session.EditYear) + QStringLiteral("年度　")
+                             : QString();
     page.rightText(PageRight + 1, 11,
-                   QString::number(session.EditYear) + QStringLiteral("年度　第") +
-                       FullWidthDigits(session.EditGrade) + QStringLiteral("学年"));
+                   year + QStringLiteral("第") + FullWidthDigits(session.EditGrade) +
+                       QStringLiteral("学年"));
     page.font(Mincho, 11);
     const QString kana = cp932::toDisplay(student.Kana.toByteArray()).trimmed();
     QString caption = ProgressStudentCaption(session, slot);
@@ -302,19 +305,30 @@ void drawChartFrame(Page &page, const GradeProgress &progress)
         if (students <= 1)
             break;
     }
+    // Test names under their points; when the tests stand close, every other name
+    // drops a line so neighbours do not run into each other.
     const int count = static_cast<int>(progress.tests.size());
+    const double step = testX(1, count) - testX(0, count);
+    page.font(Mincho, 6);
+    bool crowded = false;
+    for (const ProgressTest &test : progress.tests)
+        crowded = crowded || page.width(test.name) > step - 1;
+    const double room = crowded ? 2 * step - 1 : step - 1;
     for (int i = 0; i < count; ++i) {
         const double x = testX(i, count);
         page.line(x, Bottom, x, Bottom + 1);
-        page.centredText(x - 8, x + 8, Bottom + 1.5,
-                         progress.tests[static_cast<size_t>(i)].name.left(7));
+        QString name = progress.tests[static_cast<size_t>(i)].name;
+        while (name.size() > 1 && page.width(name) > room)
+            name.chop(1);
+        const double top = Bottom + 1.5 + (crowded && i % 2 ? 2.6 : 0);
+        page.centredText(x - step, x + step, top, name);
     }
 }
 
 void drawChartLegend(Page &page)
 {
     using namespace progresschart;
-    const double y = Bottom + 6;
+    const double y = Bottom + 7.5;
     page.font(Mincho, 7);
     page.line(Left, y + 1.2, Left + 8, y + 1.2, 0.6, Qt::black);
     page.text(Left + 9, y, QStringLiteral("五教科の偏差値"));
@@ -324,8 +338,8 @@ void drawChartLegend(Page &page)
     page.text(Left + 91, y, QStringLiteral("学年平均（偏差値50）"));
     double x = Left;
     for (int s = 0; s < 9; ++s, x += 17) {
-        page.line(x, y + 5.2, x + 5, y + 5.2, 0.25, SubjectColours[s]);
-        page.text(x + 6, y + 4, QString::fromUtf16(SubjectNames[s]));
+        page.line(x, y + 4.8, x + 5, y + 4.8, 0.25, SubjectColours[s]);
+        page.text(x + 6, y + 3.6, QString::fromUtf16(SubjectNames[s]));
     }
 }
 

@@ -2,7 +2,11 @@
 // the figures are, none for a test the student missed, and the table's marks.
 #include "reports/ProgressPage.h"
 #include "calc/GradeBuilder.h"
+#include "platform/Cp932.h"
+#include "printing/PdfTarget.h"
 #include "printing/RecordingTarget.h"
+
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -128,6 +132,44 @@ TEST_F(ProgressPageTest, OnePagePerStudentInOneDocument)
     EXPECT_EQ(target.pageSetup().paper, QPageSize::A4);
     EXPECT_EQ(ProgressSlots(g.session, {1}, 102), (std::vector<int>{2}));
     EXPECT_TRUE(ProgressSlots(g.session, {1}, 109).empty());
+}
+
+// All fifteen tests with scores: the table still ends above the chart's caption. With
+// KARUTEN_SCREENSHOT_DIR set, the page is also written there as a PDF file to look at.
+TEST(ProgressPageFullYear, FifteenTestsFitAboveTheChart)
+{
+    grade::Grade g(2, 20);
+    for (int slot = 1; slot <= 40; ++slot) {
+        g.student(slot, slot % 2 ? Boy : grade::Girl, {50, 50, 50, 50, 50, 50, 50, 50, 50});
+        for (int t = 1; t <= sheet::Tests; ++t) {
+            grade::Scores scores;
+            for (int s = 0; s < 9; ++s)
+                scores[static_cast<size_t>(s)] = (slot * 37 + s * 11 + t * 13) % 91 + 10;
+            if ((slot + t) % 17 == 0)
+                scores[2] = Absent;
+            setScores(g.session, slot, t, scores);
+        }
+    }
+    for (int t = 1; t <= sheet::Tests; ++t)
+        g.session.TestName[t] = cp932::bytesOf("３学期 期末") + QByteArray::number(t);
+    const GradeProgress progress = ComputeGradeProgress(g.session, g.prompter);
+    ASSERT_EQ(progress.tests.size(), 15u);
+    RecordingTarget target;
+    ASSERT_TRUE(PrintProgressPages(target, g.prompter, g.session, progress, {3}));
+    int lowestTableLine = 0;
+    for (const RecordedCall &line : target.lines(1))
+        if (line.from.y() == line.to.y() && line.from.y() < device({0, 150}).y())
+            lowestTableLine = std::max(lowestTableLine, line.from.y());
+    EXPECT_GT(lowestTableLine, device({0, 140}).y());
+    // Student 3 is absent in 数学 in test 14 only.
+    EXPECT_EQ(FiveSubjectDeviationPoints(progress, 3).size(), 14u);
+
+    const QString folder = qEnvironmentVariable("KARUTEN_SCREENSHOT_DIR");
+    if (!folder.isEmpty()) {
+        QDir().mkpath(folder);
+        printing::PdfTarget pdf(QDir(folder).filePath(QStringLiteral("progress-full-year.pdf")));
+        EXPECT_TRUE(PrintProgressPages(pdf, g.prompter, g.session, progress, {3}));
+    }
 }
 
 } // namespace
