@@ -47,6 +47,10 @@ for package in libqt6widgets6 libqt6printsupport6 qt6-qpa-plugins fonts-ipafont-
                fonts-ipafont-mincho cups-client; do
   grep -q "\b$package\b" <<<"$depends" || fail "Depends lacks $package: $depends"
 done
+# A build with the Excel export needs its library on the teacher's machine too.
+if grep -q '^XLSXWRITER_FOUND:INTERNAL=1' "$build/CMakeCache.txt" 2>/dev/null; then
+  grep -q '\blibxlsxwriter4\b' <<<"$depends" || fail "Depends lacks libxlsxwriter4: $depends"
+fi
 [[ $(dpkg-deb -f "$deb" Package) == karuten ]] || fail "the package is not named karuten"
 
 dpkg-deb -x "$deb" "$work/root"

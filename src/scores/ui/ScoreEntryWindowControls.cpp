@@ -3,6 +3,8 @@
 #include "scores/ui/ScoreEntryWindow.h"
 
 #include "platform/ui/FormStyle.h"
+#include "reports/GradeWorkbook.h"
+#include "reports/ui/ProgressWindow.h"
 #include "scores/ui/ScoreGridView.h"
 
 #include <QAction>
@@ -41,6 +43,10 @@ void ScoreEntryWindow::buildMenus(QMenu *popup)
         &ScoreEntryWindow::saveScores);
     add(file, QStringLiteral("テキスト 読込"), none, &ScoreEntryWindow::importText);
     add(file, QStringLiteral("テキスト 書込"), none, &ScoreEntryWindow::exportText);
+    add(file, QStringLiteral("エクセル出力"), none, [this] {
+        m_entry.storeAndWrite();
+        ChooseAndExportGradeWorkbook(m_session, m_prompter);
+    });
     add(file, QStringLiteral("プリンタ設定(&P)"), none, &ScoreEntryWindow::setUpPrinter);
     add(file, QStringLiteral("シート属性(&S)"), none, &ScoreEntryWindow::editSheetAttributes);
     add(file, QStringLiteral("メニューへ(&X)"), none, &QDialog::close);
@@ -78,6 +84,10 @@ void ScoreEntryWindow::buildMenus(QMenu *popup)
     QMenu *print = bar->addMenu(QStringLiteral("印刷(&P)"));
     add(print, QStringLiteral("テスト結果印刷(&T)"), none, &ScoreEntryWindow::printReports);
     add(print, QStringLiteral("個表印刷(&K)"), none, &ScoreEntryWindow::printRawScores);
+    add(print, QStringLiteral("成績推移(&G)"), QKeySequence(Qt::Key_F6), [this] {
+        m_entry.storeAndWrite();
+        ShowProgressWindow(this, m_session, m_prompter, m_entry.grid().currentRow());
+    });
     QMenu *help = bar->addMenu(QStringLiteral("ヘルプ(&H)"));
     add(help, QStringLiteral("目次(&C)"), none, &ScoreEntryWindow::showHelp);
 
