@@ -23,5 +23,9 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "libqt6core6 (>= ${qt_min}), libqt6gui6 (>= ${qt_min}), libqt6widgets6 (>= ${qt_min})"
     "libqt6printsupport6 (>= ${qt_min}), libqt6network6 (>= ${qt_min}), qt6-qpa-plugins"
     "fonts-ipafont-gothic, fonts-ipafont-mincho, cups-client")
+# The Excel export's library, where this build has the export.
+if(XLSXWRITER_FOUND)
+  list(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS "libxlsxwriter4")
+endif()
 list(JOIN CPACK_DEBIAN_PACKAGE_DEPENDS ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 include(CPack)

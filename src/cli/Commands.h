@@ -10,6 +10,7 @@ int runStats(const QStringList &args);
 int runPrint(const QStringList &args);
 int runSample(const QStringList &args);
 int runRoster(const QStringList &args);
+int runExport(const QStringList &args);
 
 class Options;
 // print --report roster: the roster print of the grade, every class, as a PDF file.
@@ -17,3 +18,5 @@ int runRosterPrint(Options &options, const QString &pdfPath);
 // print --report student-sheets | raw-score-slips | confirmation.
 bool IsScorePrintReport(const QString &report);
 int runScorePrint(Options &options, const QString &report, const QString &pdfPath);
+// print --report progress [--classes 1,2,...] [--student CODE].
+int runProgressPrint(Options &options, const QString &pdfPath);

@@ -92,6 +92,8 @@ int runPrint(const QStringList &args)
     const QString pdfPath = options.required(QStringLiteral("pdf"));
     if (options.ok() && report == QLatin1String("roster"))
         return runRosterPrint(options, pdfPath);
+    if (options.ok() && report == QLatin1String("progress"))
+        return runProgressPrint(options, pdfPath);
     if (options.ok() && IsScorePrintReport(report))
         return runScorePrint(options, report, pdfPath);
     const auto test = options.integer(QStringLiteral("test"), 1, sheet::Tests);
@@ -104,9 +106,9 @@ int runPrint(const QStringList &args)
                                  QStringLiteral("level-list"),   QStringLiteral("rank-table"),
                                  QStringLiteral("distribution"), QStringLiteral("cover")};
     if (!wholeSet && !reports.contains(report))
-        return Options::fail(QStringLiteral("--report must be one of ") +
-                             reports.join(QLatin1Char(' ')) +
-                             QStringLiteral(" roster student-sheets raw-score-slips confirmation"));
+        return Options::fail(
+            QStringLiteral("--report must be one of ") + reports.join(QLatin1Char(' ')) +
+            QStringLiteral(" roster student-sheets raw-score-slips confirmation progress"));
     std::optional<int> basis;
     if (options.has(QStringLiteral("basis"))) {
         basis = options.integer(QStringLiteral("basis"), 3, 9);

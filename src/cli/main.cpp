@@ -38,10 +38,12 @@ void printUsage()
            "        (without --report: the reports chosen in print.dat, in one file)\n"
            "        --report student-sheets|confirmation [--classes 1,2,...]\n"
            "        --report raw-score-slips [--first CODE --last CODE] [--reverse]\n"
+           "        --report progress [--classes 1,2,...] [--student CODE] (no --test)\n"
            "  sample --data DIR [--year Y] [--students N] [--seed S]\n"
            "  print --data DIR --year Y --grade G --password TEXT --report roster --pdf FILE\n"
            "  roster --data DIR --year Y --grade G --password TEXT\n"
-           "         (--export FILE | --import FILE)\n";
+           "         (--export FILE | --import FILE)\n"
+           "  export --data DIR --year Y --grade G --test T --password TEXT --xlsx FILE\n";
 }
 
 } // namespace
@@ -63,6 +65,7 @@ int main(int argc, char **argv)
         {QStringLiteral("init"), runInit},     {QStringLiteral("dump"), runDump},
         {QStringLiteral("stats"), runStats},   {QStringLiteral("print"), runPrint},
         {QStringLiteral("sample"), runSample}, {QStringLiteral("roster"), runRoster},
+        {QStringLiteral("export"), runExport},
     };
     const QString name = args.takeFirst();
     const auto command = commands.find(name);

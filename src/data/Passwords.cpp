@@ -130,6 +130,12 @@ std::optional<std::int32_t> AltPasswordCode(const QString &text)
     return AltPasswordCode(typedBytes(text));
 }
 
+bool NoPasswordRegistered(const Session &session)
+{
+    return std::all_of(session.PassWordCode.begin() + 1, session.PassWordCode.end(),
+                       [](std::int32_t code) { return code == -1; });
+}
+
 LoginResult TryLogin(Session &session, Prompter &prompter, const QString &text)
 {
     ++session.LoginAttempts;

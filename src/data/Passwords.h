@@ -39,6 +39,9 @@ enum class LoginResult {
     Failed    // third failure: close with Cancel, the program ends
 };
 
+// No teacher's password is in the settings yet (a first start): only the guest can log in.
+bool NoPasswordRegistered(const Session &session);
+
 // One press of the login button. Every press counts toward the three attempts; an
 // empty press only asks for the password. A text too long to code shows
 // "PassWordが長すぎます。" and counts as a failed attempt.

@@ -10,9 +10,12 @@
 #include "platform/Prompter.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <optional>
 
 using namespace Qt::Literals::StringLiterals;
@@ -234,25 +237,87 @@ bool DeleteTree(const QString &folder)
     return !dir.exists() || dir.removeRecursively();
 }
 
-bool RotateBackups(Session &session, Prompter &prompter)
+namespace {
+
+QString dataYearFolder(const Session &session, int year)
 {
-    const QString year = WithSlash(session.DataPath) + yearFolderName(session);
-    if (!QFileInfo(year).isDir())
-        return true;
+    return WithSlash(session.DataPath) + QString::number(year) + u"年"_s;
+}
+
+QString generationYearFolder(const Session &session, int generation, int year)
+{
+    return BackupRoot(session) + generationName(generation) + QLatin1Char('/') +
+           QString::number(year) + u"年/"_s;
+}
+
+// The files of a year folder that a backup copies, by their path inside it.
+QMap<QString, QString> backedUpFiles(const QString &folder)
+{
+    QMap<QString, QString> files;
+    const QDir root(folder);
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo entry = it.nextFileInfo();
+        if (atomicfile::isTemporary(entry.absoluteFilePath()) ||
+            GradeLock::isLockFile(entry.fileName()))
+            continue;
+        files.insert(root.relativeFilePath(entry.absoluteFilePath()), entry.absoluteFilePath());
+    }
+    return files;
+}
+
+bool sameContents(const QString &a, const QString &b)
+{
+    QFile first(a);
+    QFile second(b);
+    if (first.size() != second.size() || !first.open(QIODevice::ReadOnly) ||
+        !second.open(QIODevice::ReadOnly))
+        return false;
+    while (!first.atEnd())
+        if (first.read(64 * 1024) != second.read(64 * 1024))
+            return false;
+    return true;
+}
+
+// The year holds exactly the files of the newest generation, byte for byte. Dates are
+// not compared: a file written again with the same contents is no change.
+bool sameAsNewestGeneration(const Session &session, int year)
+{
+    const QMap<QString, QString> now = backedUpFiles(dataYearFolder(session, year));
+    const QMap<QString, QString> kept = backedUpFiles(generationYearFolder(session, 1, year));
+    if (now.keys() != kept.keys())
+        return false;
+    for (auto it = now.cbegin(); it != now.cend(); ++it)
+        if (!sameContents(it.value(), kept.value(it.key())))
+            return false;
+    return true;
+}
+
+QString rotationFailedMessage(const QString &where, bool othersKept)
+{
+    return QStringLiteral("バックアップを作成できませんでした。\n") +
+           QDir::toNativeSeparators(where) +
+           QStringLiteral("\n\nディスクの空きと書き込みの権限を確かめてください。") +
+           (othersKept ? QStringLiteral("これまでのバックアップは、そのまま残してあります。")
+                       : QString());
+}
+
+bool rotateYear(Session &session, Prompter &prompter, int yearNumber)
+{
+    const QString year = dataYearFolder(session, yearNumber);
+    const QString yearName = QString::number(yearNumber) + u"年"_s;
     // The new generation is copied whole before anything moves: a full disk or a
     // refused folder then costs this one backup, never one of the thirty good ones.
     const QString root = withoutSlash(BackupRoot(session));
     QTemporaryDir staging(WithSlash(root) + QStringLiteral(".new-XXXXXX"));
-    const QString staged = staging.filePath(yearFolderName(session));
+    const QString staged = staging.filePath(yearName);
     if (!staging.isValid() || !copyTree(year, staged, nullptr)) {
-        prompter.message(QStringLiteral("バックアップを作成できませんでした。\n") +
-                         QDir::toNativeSeparators(root) +
-                         QStringLiteral("\n\nディスクの空きと書き込みの権限を確かめてください。"
-                                        "これまでのバックアップは、そのまま残してあります。"));
+        prompter.message(rotationFailedMessage(root, true));
         return false;
     }
     const auto generationFolder = [&](int g) {
-        return withoutSlash(GenerationYearFolder(session, g));
+        return withoutSlash(generationYearFolder(session, g, yearNumber));
     };
     for (int g = backup::Generations; g >= 2; --g) {
         const QString source = generationFolder(g - 1);
@@ -275,12 +340,31 @@ bool RotateBackups(Session &session, Prompter &prompter)
         DeleteTree(newest);
     QDir().mkpath(QFileInfo(newest).absolutePath());
     if (!QDir().rename(staged, newest) && !copyTree(staged, newest, nullptr)) {
-        prompter.message(QStringLiteral("バックアップを作成できませんでした。\n") +
-                         QDir::toNativeSeparators(newest) +
-                         QStringLiteral("\n\nディスクの空きと書き込みの権限を確かめてください。"));
+        prompter.message(rotationFailedMessage(newest, false));
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool RotateBackups(Session &session, Prompter &prompter)
+{
+    // The year a class change prepared is kept with the current one, in step.
+    QList<int> years;
+    for (const int year : {session.EditYear, session.EditYear + 1})
+        if (QFileInfo(dataYearFolder(session, year)).isDir())
+            years.append(year);
+    // A generation the same as the newest would only push an older backup out.
+    const bool unchanged = std::all_of(years.cbegin(), years.cend(), [&session](int year) {
+        return sameAsNewestGeneration(session, year);
+    });
+    if (unchanged)
+        return true;
+    bool ok = true;
+    for (const int year : years)
+        ok = rotateYear(session, prompter, year) && ok;
+    return ok;
 }
 
 QList<BackupGeneration> ListBackupGenerations(const Session &session)

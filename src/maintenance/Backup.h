@@ -47,9 +47,11 @@ bool CopyTree(const QString &source, const QString &destination, Prompter &promp
 bool DeleteTree(const QString &folder);
 
 // The exit rotation: generation NN moves to NN+1 (the oldest is dropped) and the
-// current year of the data folder becomes generation 01. The new copy is made whole
-// first; when it cannot be, every generation stays as it was, the teacher is told, and
-// the result is false.
+// current year of the data folder becomes generation 01, with the next year beside it
+// when a class change has made one. Nothing moves when both years hold the same files
+// as generation 01. Each new copy is made whole first; when it cannot be, the
+// generations of that year stay as they were, the teacher is told, and the result is
+// false.
 bool RotateBackups(Session &session, Prompter &prompter);
 
 // One row of the restore list.

@@ -59,7 +59,8 @@ NextYearScope::~NextYearScope()
     m_session.SheetFile = m_sheetFile;
     m_session.FileCode = m_fileCode;
     m_session.ScoreAccess = m_scoreAccess;
-    m_session.ScoreChanged = m_scoreChanged;
+    // Files written for the next year are a change of this run: its exit backup runs.
+    m_session.ScoreChanged = m_scoreChanged || m_session.ScoreChanged;
 }
 
 bool KeepSheetWithStudents(const QString &path, bool *moved)
@@ -161,6 +162,7 @@ bool ClassChange::prepareNextYear(const ClassSettingChooser &chooseClasses)
         m_prompter.message(FolderFailed);
         return false;
     }
+    m_session.ScoreChanged = true;
     if (m_session.ClassCount[static_cast<size_t>(grade)] == 1)
         m_session.ClassCount[static_cast<size_t>(grade)] = oldCount;
     ClassSetting preset;
@@ -227,6 +229,7 @@ ClassChange::Outcome ClassChange::assign(const GridModel &table, const ClassPlan
         return outcome;
     const QList<QStringList> grid = assignClasses(rows, plans, classCount, m_session.ClassMax);
     outcome.written = WriteSheetFromGrid(m_session, m_prompter, grid);
+    m_session.ScoreChanged = m_session.ScoreChanged || outcome.written;
     return outcome;
 }
 

@@ -95,6 +95,7 @@ void ScoreEntry::openGrade(OpenMoment moment)
     BuildScorePath(m_session);
     resizeGrid();
     bool access = OpenScoreFile(m_session, m_prompter, u"score");
+    rememberSavedScores(m_session.StudentsLoaded);
     const int rows = slotRows();
     const bool missing = !QFileInfo::exists(m_session.GradePath + m_session.ScoreFileName);
     if (missing)
@@ -138,6 +139,7 @@ void ScoreEntry::openGrade(OpenMoment moment)
         blankScores();
     rememberJournaledScores();
     offerRecovery();
+    m_undo.clear();
 }
 
 QString ScoreEntry::firstLine(const QString &message)
@@ -219,10 +221,72 @@ bool ScoreEntry::storeAndWrite()
     storeGrid();
     if (!WriteScoreFile(m_session, m_prompter))
         return false;
+    rememberSavedScores(m_session.Students);
     // Once the file holds everything, the journal has nothing left to keep.
     if (journalAllowed())
         journal::remove(ScoreFilePath(m_session));
     return true;
+}
+
+bool ScoreEntry::save()
+{
+    if (m_scoresHidden)
+        return false;
+    if (readOnly()) {
+        m_prompter.message(saveRefusedMessage());
+        return false;
+    }
+    if (!storeAndWrite())
+        return false;
+    const bool sheetWritten = WriteSheetData(m_session, m_prompter);
+    return sheetWritten && unsavedScores() == 0;
+}
+
+namespace {
+
+size_t savedIndex(int slot, int test, int subject)
+{
+    return (static_cast<size_t>(slot - 1) * sheet::Tests + static_cast<size_t>(test - 1)) *
+               sheet::Subjects +
+           static_cast<size_t>(subject - 1);
+}
+
+} // namespace
+
+void ScoreEntry::rememberSavedScores(const std::vector<StudentRecord> &records)
+{
+    const int rows = std::min(slotRows(), int(records.size()) - 1);
+    m_saved.assign(savedIndex(std::max(rows, 0) + 1, 1, 1), 0);
+    for (int slot = 1; slot <= rows; ++slot)
+        for (int test = 1; test <= sheet::Tests; ++test)
+            for (int subject = 1; subject <= sheet::Subjects; ++subject)
+                m_saved[savedIndex(slot, test, subject)] =
+                    records[static_cast<size_t>(slot)]
+                        .Score[static_cast<size_t>(test)][static_cast<size_t>(subject)];
+}
+
+int ScoreEntry::unsavedScores() const
+{
+    if (m_scoresHidden)
+        return 0;
+    const int rows = std::min(slotRows(), int(m_saved.size() / (sheet::Tests * sheet::Subjects)));
+    const int shownTest = currentTest();
+    int count = 0;
+    for (int slot = 1; slot <= rows; ++slot) {
+        const StudentRecord &student = m_session.Students[static_cast<size_t>(slot)];
+        for (int test = 1; test <= sheet::Tests; ++test) {
+            for (int subject = 1; subject <= sheet::Subjects; ++subject) {
+                // The shown test is what the grid holds: its typing may not be stored yet.
+                const std::int16_t now =
+                    test == shownTest
+                        ? scoreOfText(m_grid.cell(columnOfSubject(subject), slot))
+                        : student.Score[static_cast<size_t>(test)][static_cast<size_t>(subject)];
+                if (now != m_saved[savedIndex(slot, test, subject)])
+                    ++count;
+            }
+        }
+    }
+    return count;
 }
 
 bool ScoreEntry::journalAllowed() const
@@ -349,6 +413,7 @@ bool ScoreEntry::changeTest(int test)
     m_session.TestNo = test;
     fillScores();
     rememberJournaledScores();
+    m_undo.clear();
     return true;
 }
 
@@ -372,6 +437,7 @@ bool ScoreEntry::reload()
     const bool claimed = m_session.FileCode != -1 && m_session.FileCode == m_session.LoginCode &&
                          m_session.ScoreAccess;
     bool access = OpenScoreFile(m_session, m_prompter, u"score");
+    rememberSavedScores(m_session.StudentsLoaded);
     if (!access && claimed && m_session.FileCode == -1) {
         // Owned in this session but not yet written: the claim still holds.
         m_session.FileCode = m_session.LoginCode;
@@ -387,6 +453,7 @@ bool ScoreEntry::reload()
         if (journalAllowed())
             journal::remove(ScoreFilePath(m_session));
         rememberJournaledScores();
+        m_undo.clear();
     }
     return access;
 }
@@ -442,6 +509,11 @@ QString ScoreEntry::statusText() const
             }
         }
         parts << QStringLiteral("入力済み %1／%2").arg(entered).arg(possible);
+        if (!readOnly() && !m_session.isSupervisor()) {
+            const int unsaved = unsavedScores();
+            parts << (unsaved == 0 ? QStringLiteral("保存済み")
+                                   : QStringLiteral("未保存 %1 件").arg(unsaved));
+        }
     }
     if (locked())
         parts << QStringLiteral("ロック中");

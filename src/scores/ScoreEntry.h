@@ -6,13 +6,16 @@
 
 #include "data/GradeLock.h"
 #include "scores/GridModel.h"
+#include "scores/GridUndo.h"
 
 #include <QString>
+#include <QUndoStack>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
 struct Session;
+struct StudentRecord;
 class Prompter;
 
 class ScoreEntry
@@ -42,6 +45,12 @@ public:
     // Store the grid and write the score file, as the print buttons and "開く" do.
     // False when the file could not be written (the teacher has been told why).
     bool storeAndWrite();
+    // 保存: the score file and sheet.dat written at once. False when the sheet is hidden
+    // or read-only, or a write failed (the failure has been shown).
+    bool save();
+    // Score cells of every test (the grid's typing included) that differ from the
+    // score file as last read or written: what a crash would cost without the journal.
+    int unsavedScores() const;
     // sheet.dat of the grade, unless it is open read-only.
     bool writeSheetData();
     // The save step of closing the form; the grade's lock goes with it. False when
@@ -86,6 +95,17 @@ public:
     // Moves to the next cell to type into; false when there is none.
     bool advanceCursor();
 
+    // Ctrl+Z / Ctrl+Y: the grid's changes since it was filled from the sheet (a typed
+    // score, a paste, a delete, a fill, an import), one step each. The steps go with
+    // a test or grade switch and a reload, which fill the grid anew.
+    bool canUndo() const { return m_undo.canUndo(); }
+    void undo();
+    void redo();
+    const QUndoStack &undoStack() const { return m_undo; }
+    // The score cells as they are, and the undo step of an import that changed them.
+    GridSnapshot scoreSnapshot() const;
+    void recordImport(const GridSnapshot &before);
+
     void fillSelection(FillKind kind);
     void deleteSelection();
     void cut();
@@ -112,11 +132,23 @@ private:
     bool journalAllowed() const;
     // The grid's scores as the journal has them: after filling the grid from the sheet.
     void rememberJournaledScores();
+    // The scores as the score file holds them, after reading or writing it.
+    void rememberSavedScores(const std::vector<StudentRecord> &records);
     // A journal left by a session that ended without saving is offered for restoring.
     void offerRecovery();
     // Says once per window that typing is not being journaled.
     void tellJournalFailed();
     void typeKey(QChar ch);
+    // The undo step of a key that changed the cell (column, row).
+    void recordTyping(int column, int row, const QString &before, bool continuing);
+    template <class Command> void record(const GridSnapshot &before)
+    {
+        CellChanges changes = before.changesIn(m_grid);
+        if (!changes.empty())
+            m_undo.push(new Command(std::move(changes), applier()));
+    }
+    ApplyCells applier();
+    void applyCells(const CellChanges &changes, bool back);
     static QString firstLine(const QString &message);
     bool refuseEdit();
     void resizeGrid();
@@ -142,4 +174,7 @@ private:
     // Scores of the current test by (row - 1) * Subjects + subject - 1, as last journaled.
     std::vector<std::int16_t> m_journaled;
     bool m_journalFailureShown = false;
+    // Scores of every test as the score file holds them, by slot, test and subject.
+    std::vector<std::int16_t> m_saved;
+    QUndoStack m_undo;
 };

@@ -31,8 +31,67 @@ bool ScoreEntry::refuseEdit()
 
 void ScoreEntry::keyPress(QChar ch)
 {
+    const int column = m_grid.currentColumn();
+    const int row = m_grid.currentRow();
+    const QString before = m_grid.cell(column, row);
+    const bool continuing = m_pendingDigit;
     typeKey(ch);
+    recordTyping(column, row, before, continuing);
     journalChanges();
+}
+
+void ScoreEntry::recordTyping(int column, int row, const QString &before, bool continuing)
+{
+    const QString &after = m_grid.cell(column, row);
+    if (after == before)
+        return;
+    // A first digit opens the entry; its second digit (or the "." of 100) closes it,
+    // and Ctrl+Z then takes back the whole score.
+    const bool entryOpen =
+        m_pendingDigit && m_grid.currentColumn() == column && m_grid.currentRow() == row;
+    m_undo.push(
+        new TypedCellCommand({column, row, before, after}, continuing, entryOpen, applier()));
+}
+
+ApplyCells ScoreEntry::applier()
+{
+    return [this](const CellChanges &changes, bool back) { applyCells(changes, back); };
+}
+
+void ScoreEntry::applyCells(const CellChanges &changes, bool back)
+{
+    {
+        const GridUpdate update(m_grid);
+        for (const CellChange &change : changes)
+            m_grid.setCell(change.column, change.row, back ? change.before : change.after);
+    }
+    m_pendingDigit = false;
+    if (!changes.empty())
+        m_grid.setCurrent(changes.front().column, changes.front().row);
+    // The journal follows the grid, so a crash after an undo restores what shows.
+    journalChanges();
+}
+
+void ScoreEntry::undo()
+{
+    if (!refuseEdit())
+        m_undo.undo();
+}
+
+void ScoreEntry::redo()
+{
+    if (!refuseEdit())
+        m_undo.redo();
+}
+
+GridSnapshot ScoreEntry::scoreSnapshot() const
+{
+    return GridSnapshot(m_grid, {FirstSubjectColumn, 1, LastSubjectColumn, slotRows()});
+}
+
+void ScoreEntry::recordImport(const GridSnapshot &before)
+{
+    record<ImportCommand>(before);
 }
 
 void ScoreEntry::typeKey(QChar ch)
@@ -93,6 +152,9 @@ void ScoreEntry::keyRelease(ReleasedKey key)
     if (refuseEdit())
         return;
     const bool oneCell = m_grid.selection().isSingleCell();
+    const int column = m_grid.currentColumn();
+    const int row = m_grid.currentRow();
+    const QString before = m_grid.cell(column, row);
     switch (key) {
     case ReleasedKey::Up:
     case ReleasedKey::Down:
@@ -111,6 +173,7 @@ void ScoreEntry::keyRelease(ReleasedKey key)
     case ReleasedKey::Other:
         break;
     }
+    recordTyping(column, row, before, false);
     journalChanges();
 }
 
@@ -183,12 +246,16 @@ void ScoreEntry::fillSelection(FillKind kind)
         text = QStringLiteral("欠");
     else if (kind == FillKind::Hundred)
         text = QStringLiteral("100");
-    const GridUpdate update(m_grid);
     const GridRect s = m_grid.selection();
-    for (int row = s.top; row <= s.bottom; ++row)
-        for (int column = s.left; column <= s.right; ++column)
-            m_grid.setCell(column, row, text);
+    const GridSnapshot before(m_grid, s);
+    {
+        const GridUpdate update(m_grid);
+        for (int row = s.top; row <= s.bottom; ++row)
+            for (int column = s.left; column <= s.right; ++column)
+                m_grid.setCell(column, row, text);
+    }
     m_pendingDigit = false;
+    record<FillCommand>(before);
     journalChanges();
 }
 
@@ -196,8 +263,10 @@ void ScoreEntry::deleteSelection()
 {
     if (refuseEdit())
         return;
+    const GridSnapshot before = scoreSnapshot();
     clearSelection(m_grid);
     m_pendingDigit = false;
+    record<DeleteCommand>(before);
     journalChanges();
 }
 
@@ -205,8 +274,10 @@ void ScoreEntry::cut()
 {
     if (refuseEdit())
         return;
+    const GridSnapshot before = scoreSnapshot();
     cutSelection(m_grid);
     m_pendingDigit = false;
+    record<CutCommand>(before);
     journalChanges();
 }
 
@@ -214,8 +285,10 @@ void ScoreEntry::paste()
 {
     if (refuseEdit())
         return;
+    const GridSnapshot before = scoreSnapshot();
     ::paste(m_grid);
     m_pendingDigit = false;
+    record<PasteCommand>(before);
     journalChanges();
 }
 

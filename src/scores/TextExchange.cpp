@@ -2,8 +2,10 @@
 
 #include "calc/Statistics.h"
 #include "data/Session.h"
+#include "data/Settings.h"
 #include "platform/AtomicFile.h"
 #include "platform/Cp932.h"
+#include "platform/ProfileFile.h"
 #include "platform/Prompter.h"
 #include "scores/ScoreCells.h"
 
@@ -52,7 +54,10 @@ QByteArray lineOf(const Session &session, const ExportChoice &choice, int slot,
         if (!choice.items[FirstSubject + subject - 1])
             continue;
         const int score = scores[static_cast<size_t>(subject)];
-        fields.append(score < 0 ? QByteArray() : QByteArray::number(score));
+        if (score == sheet::Absent && choice.absentAsMark)
+            fields.append(cp932::bytesOf("欠"));
+        else
+            fields.append(score < 0 ? QByteArray() : QByteArray::number(score));
     }
     return fields.join(',');
 }
@@ -93,6 +98,66 @@ bool exportText(const Session &session, const ExportChoice &choice, QByteArray &
     if (choice.encoding == ExportChoice::Encoding::Utf8WithBom)
         out = QByteArray("\xEF\xBB\xBF") + cp932::toDisplay(out).toUtf8();
     return true;
+}
+
+namespace {
+
+const QString EntrySection = QStringLiteral("入力");
+const QString Utf8Key = QStringLiteral("書込UTF8");
+const QString AbsentKey = QStringLiteral("書込欠席");
+
+// A trial run's choice, and the choice of a session without a program folder (tests).
+std::optional<ExportPreference> &preferenceOfThisRun()
+{
+    static std::optional<ExportPreference> preference;
+    return preference;
+}
+
+bool settingsFileWritable(const Session &session)
+{
+    return !session.TrialRun && !session.ProgramDir.isEmpty();
+}
+
+} // namespace
+
+ExportPreference readExportPreference(const Session &session)
+{
+    if (!settingsFileWritable(session))
+        return preferenceOfThisRun().value_or(ExportPreference{});
+    ProfileFile ini;
+    ini.load(SettingsFilePath(session));
+    ExportPreference preference;
+    preference.utf8 = ini.readBool(EntrySection, Utf8Key, false);
+    const int absent = ini.readInt(EntrySection, AbsentKey, -1);
+    if (absent == 0 || absent == 1)
+        preference.absentAsMark = absent == 1;
+    return preference;
+}
+
+bool rememberExportPreference(const Session &session, Prompter &prompter,
+                              const ExportPreference &preference)
+{
+    if (!settingsFileWritable(session)) {
+        preferenceOfThisRun() = preference;
+        return true;
+    }
+    const QString path = SettingsFilePath(session);
+    ProfileFile ini;
+    // A settings file that cannot be read is left alone, as at the exit.
+    bool ok = ini.load(path);
+    if (ok) {
+        ini.writeBool(EntrySection, Utf8Key, preference.utf8);
+        ini.writeInt(EntrySection, AbsentKey, preference.absentAsMark.value_or(false) ? 1 : 0);
+        ok = ini.save(path);
+    }
+    if (!ok)
+        prompter.message(QStringLiteral("Iniファイルの書き込みに失敗しました。"));
+    return ok;
+}
+
+bool absentAsMarkByDefault(const ExportPreference &preference, ExportChoice::Encoding encoding)
+{
+    return preference.absentAsMark.value_or(encoding == ExportChoice::Encoding::Utf8WithBom);
 }
 
 QString exportFilter()

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 #include <array>
+#include <optional>
 #include <vector>
 
 struct Session;
@@ -25,7 +26,26 @@ struct ExportChoice
     QString girlText = QStringLiteral("女");
     std::vector<bool> classes; // index 1..ClassCount; index 0 unused
     enum class Encoding { Cp932, Utf8WithBom } encoding = Encoding::Cp932;
+    // "欠" for an absence; otherwise an empty field, which a reading program (this one
+    // included) takes for a score not entered.
+    bool absentAsMark = false;
 };
+
+// The export dialog's last encoding and "欠席を「欠」で書く", kept in the settings file.
+struct ExportPreference
+{
+    bool utf8 = false;
+    std::optional<bool> absentAsMark; // nothing before the first export
+};
+ExportPreference readExportPreference(const Session &session);
+// Writes the choice into the settings file at once (keeping everything else in it); a
+// trial run, which never writes that file, keeps it for the run only. A failed write
+// is shown.
+bool rememberExportPreference(const Session &session, Prompter &prompter,
+                              const ExportPreference &preference);
+// Whether "欠席を「欠」で書く" starts ticked: as last chosen, else on for UTF-8 only
+// (readers of Shift_JIS files may expect the empty field).
+bool absentAsMarkByDefault(const ExportPreference &preference, ExportChoice::Encoding encoding);
 
 // The export lines, CR LF after each. Fails (with `error`) when a sex text has a
 // character code page 932 cannot hold.

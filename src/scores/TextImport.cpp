@@ -144,15 +144,19 @@ public:
             return std::move(m_plan);
         }
         const QList<QStringView> lines = splitLines(text);
-        for (qsizetype i = 0; i < lines.size(); ++i) {
+        m_plan.titleLineSkipped =
+            !lines.isEmpty() && isTitleLine(splitFields(lines.first(), m_fieldCount));
+        const int skipped = m_plan.titleLineSkipped ? 1 : 0;
+        for (qsizetype i = skipped; i < lines.size(); ++i) {
             const int line = static_cast<int>(i) + 1;
-            if (!isKeyed() && line > m_studentRows) {
+            const int row = line - skipped;
+            if (!isKeyed() && row > m_studentRows) {
                 problem(line, -1,
                         QStringLiteral("ここから先の行は、生徒の行（%1行）に入りません")
                             .arg(m_studentRows));
                 break;
             }
-            planLine(line, splitFields(lines[i], m_fieldCount));
+            planLine(line, row, splitFields(lines[i], m_fieldCount));
         }
         return std::move(m_plan);
     }
@@ -201,7 +205,28 @@ private:
         return position < fields.size() ? fields[position] : QString();
     }
 
-    void planLine(int line, const QStringList &fields)
+    // Titles such as "国語,数学": no score field is a score or an absence, and some
+    // field is words. A line of blank fields is an empty slot, and a number out of
+    // range is a wrong score: neither is titles.
+    bool isTitleLine(const QStringList &fields) const
+    {
+        bool words = false;
+        for (int item = FirstSubject; item <= LastSubject; ++item) {
+            const qsizetype position = m_position[static_cast<size_t>(item)];
+            if (position < 0)
+                continue;
+            const QString field = halfWidth(fieldAt(fields, position)).trimmed();
+            const auto cell = scoreCell(field);
+            if (cell && !cell->isEmpty())
+                return false;
+            bool number = false;
+            field.toDouble(&number);
+            words = words || (!cell && !number);
+        }
+        return words;
+    }
+
+    void planLine(int line, int placedRow, const QStringList &fields)
     {
         RowScores row;
         bool valid = true;
@@ -221,7 +246,7 @@ private:
             row.subjects[static_cast<size_t>(subject)] = std::move(*cell);
         }
         row.row =
-            isKeyed() ? slotOfLine(line, fieldAt(fields, m_position[Number]), anyScore) : line;
+            isKeyed() ? slotOfLine(line, fieldAt(fields, m_position[Number]), anyScore) : placedRow;
         if (valid && row.row > 0)
             m_plan.rows.push_back(std::move(row));
     }
@@ -398,7 +423,10 @@ bool importFromFile(const Session &session, Prompter &prompter, GridModel &grid,
         return false;
     }
     applyPlan(grid, plan);
-    prompter.message(QStringLiteral("%1行を読み込みました。").arg(plan.rows.size()));
+    QString done = QStringLiteral("%1行を読み込みました。").arg(plan.rows.size());
+    if (plan.titleLineSkipped)
+        done += QStringLiteral("\n1行目は項目名の行として読み飛ばしました。");
+    prompter.message(done);
     return true;
 }
 

@@ -52,10 +52,14 @@ struct ImportPlan
     std::vector<RowScores> rows;
     QStringList problems; // the first ten, each naming its line and column
     qsizetype problemCount = 0;
+    // The first line held column titles (no score field of it is a score or "欠",
+    // and some holds words), as spreadsheets write them: it was passed over.
+    bool titleLineSkipped = false;
 };
 
 // Checks every line of `text` and works out what goes where; `studentRows` is the
 // number of student rows of the grid (rows 1..studentRows are slots 1..studentRows).
+// Lines placed by row start at the first line after a title line.
 ImportPlan planImport(QStringView text, const Columns &columns, const Session &session,
                       int studentRows);
 void applyPlan(GridModel &grid, const ImportPlan &plan);

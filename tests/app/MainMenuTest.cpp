@@ -3,6 +3,7 @@
 #include "support/AppFixture.h"
 
 #include "app/MainMenu.h"
+#include "data/Passwords.h"
 #include "data/Settings.h"
 #include "platform/ProfileFile.h"
 #include "platform/ScriptedPrompter.h"
@@ -124,15 +125,21 @@ TEST(MainMenu, PasswordChangesInATrialRunHoldForTheRunAndAreAnnouncedOnce)
     Session session = sessionIn(dir);
     session.TrialRun = true;
     ScriptedPrompter prompter;
+    session.PassWordCode.fill(-1);
     session.PassWordCode[1] = 6734;
     EXPECT_TRUE(WriteSettings(session, prompter));
-    session.PassWordCode[2] = 95556;
-    EXPECT_TRUE(WriteSettings(session, prompter));
+    EXPECT_EQ(AddPassword(session, prompter, QStringLiteral("abc"), QStringLiteral("abc")),
+              PasswordEditResult::Done);
     EXPECT_FALSE(dir.exists(QStringLiteral("karuten.ini")));
     EXPECT_EQ(prompter.shown, QStringList{QStringLiteral(
                                   "試用中（--data）のため、設定ファイルには保存しません。\n\n"
                                   "この変更は、今回の実行の間だけ有効です。")});
-    EXPECT_EQ(session.PassWordCode[2], 95556);
+    // "abc" opens this run: 97×322 + 98×325 + 99×328, and 97×325 + 98×328.
+    Session login = session;
+    EXPECT_EQ(TryLogin(login, prompter, QStringLiteral("abc")), LoginResult::Accepted);
+    EXPECT_EQ(login.LoginSlot, 2);
+    EXPECT_EQ(login.LoginCode, 95556);
+    EXPECT_EQ(login.LoginAltCode, 63669);
 }
 
 } // namespace

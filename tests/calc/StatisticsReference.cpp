@@ -304,40 +304,20 @@ struct Run
         }
     }
 
-    // The rank-ordered list of lastSlot, then a walk down it for the highest totals and up
-    // it for the lowest, as the reports' order has it.
+    // The reports walk down the rank order for the highest total of each group and up it
+    // for the lowest. Ranks follow the totals and students tied on a rank share their
+    // total, so the walk meets the highest and the lowest valid total of each group
+    // whatever the order among ties; students without a rank take no part.
     void highestAndLowestTotals()
     {
         for (int k = 1; k <= 2; ++k) {
-            std::vector<int> position(2 * static_cast<size_t>(lastSlot) + 2, 0);
             for (int slot = 1; slot <= lastSlot; ++slot) {
-                if (in.Students[static_cast<size_t>(slot)].Sex < 0)
+                if (S[slot].totalRank[k] < 1)
                     continue;
-                const int rank = S[slot].totalRank[k];
-                size_t p = rank >= 1 ? static_cast<size_t>(rank) : static_cast<size_t>(lastSlot);
-                while (position[p] != 0)
-                    ++p;
-                position[p] = slot;
-            }
-            std::vector<int> ranked;
-            for (int slot : position) {
-                if (slot != 0 && S[slot].totalRank[k] >= 1)
-                    ranked.push_back(slot);
-            }
-            std::array<bool, 3> seen{};
-            for (int slot : ranked) {
+                const std::int16_t total = S[slot].total[k];
                 for (int g : {2, group[slot]}) {
-                    if (!seen[g])
-                        G.maxScore[9 + k][g] = S[slot].total[k];
-                    seen[g] = true;
-                }
-            }
-            seen = {};
-            for (auto it = ranked.rbegin(); it != ranked.rend(); ++it) {
-                for (int g : {2, group[*it]}) {
-                    if (!seen[g])
-                        G.minScore[9 + k][g] = S[*it].total[k];
-                    seen[g] = true;
+                    G.maxScore[9 + k][g] = std::max(G.maxScore[9 + k][g], total);
+                    G.minScore[9 + k][g] = std::min(G.minScore[9 + k][g], total);
                 }
             }
         }

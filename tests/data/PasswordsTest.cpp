@@ -39,15 +39,18 @@ TEST(PasswordCode, FollowsTheWeightedSumOfTheBytes)
         std::optional<std::int32_t> code;
         std::optional<std::int32_t> alt;
     };
+    // Worked out by hand from the weights 322, 325, 328, ... (and 325, 328, ... for the
+    // alternate code).
     const Case cases[] = {
         {"abc", 95556, 63669},
-        {"b`d", 95556, 98 * 325 + 96 * 328},
-        {"a", 97 * 322, 0},
+        {"b`d", 95556, 63338}, // 98·325 + 96·328
+        {"a", 31234, 0},       // 97·322
+        {"sensei", 213119, 179360},
         {QByteArray(), std::nullopt, std::nullopt},
-        // Bytes count unsigned: "あ" is 0x82 0xA0.
-        {cp932::bytesOf("あ"), 0x82 * 322 + 0xA0 * 325, 0x82 * 325},
-        {QByteArray(2000, '\xFF'), 255 * (3 * 2000 * 2001 / 2 + 319 * 2000),
-         255 * (3 * 1999 * 2000 / 2 + 322 * 1999)},
+        // Bytes count unsigned: "あ" is 0x82 0xA0, 130·322 + 160·325 and 130·325.
+        {cp932::bytesOf("あ"), 93860, 42250},
+        // 255 × (3 × 2000 × 2001 / 2 + 319 × 2000) and 255 × (3 × 1999 × 2000 / 2 + 322 × 1999).
+        {QByteArray(2000, '\xFF'), 1693455000, 1693372890},
         // Would wrap past 2^31: refused instead of colliding with a short password.
         {QByteArray(3000, '\xFF'), std::nullopt, std::nullopt},
     };
@@ -56,7 +59,10 @@ TEST(PasswordCode, FollowsTheWeightedSumOfTheBytes)
         EXPECT_EQ(AltPasswordCode(c.bytes), c.alt) << c.bytes.left(8).toStdString();
     }
     EXPECT_EQ(PasswordCode(QStringLiteral("abc")), abcCode);
-    EXPECT_EQ(PasswordCode(QStringLiteral("あ")), 0x82 * 322 + 0xA0 * 325);
+    EXPECT_EQ(PasswordCode(QStringLiteral("あ")), 93860);
+    // 髙 exists in code page 932 only, as 0xFB 0xFC: 251·322 + 252·325 and 251·325.
+    EXPECT_EQ(PasswordCode(QStringLiteral("髙")), 162722);
+    EXPECT_EQ(AltPasswordCode(QStringLiteral("髙")), 81575);
 }
 
 struct LoginCase

@@ -63,8 +63,11 @@ protected:
     ScriptedClassSetting classes;
 };
 
+// A score file already there (from an earlier try) is kept as ".old".
 TEST_F(SchoolYearTest, NewYearGetsFoldersClassDataAndEmptyScoreFiles)
 {
+    dir.write(QStringLiteral("2008年/1年/2008)1_素点.dat"), "scores of last try");
+    dir.write(QStringLiteral("2008年/1年/2008)1_素点.old"), "older still");
     classes.answer = setting(2, 3, 1, 40);
 
     EXPECT_TRUE(AcceptSchoolYear(session, prompter, 2008, classes.chooser()));
@@ -80,21 +83,10 @@ TEST_F(SchoolYearTest, NewYearGetsFoldersClassDataAndEmptyScoreFiles)
     EXPECT_EQ(session.ClassCount, (std::array<std::int32_t, 4>{0, 2, 3, 1}));
     EXPECT_TRUE(dir.exists(QStringLiteral("2008年/class.dat")));
     EXPECT_EQ(sizeOf(dir, QStringLiteral("2008年/1年/2008)1_素点.dat")), sheetBytes(2, 40));
-    EXPECT_EQ(sizeOf(dir, QStringLiteral("2008年/2年/2007)2_素点.dat")), sheetBytes(3, 40));
-    EXPECT_EQ(sizeOf(dir, QStringLiteral("2008年/3年/2006)3_素点.dat")), sheetBytes(1, 40));
-}
-
-TEST_F(SchoolYearTest, NewYearKeepsScoreFilesAlreadyThereAsOld)
-{
-    dir.write(QStringLiteral("2008年/1年/2008)1_素点.dat"), "scores of last try");
-    dir.write(QStringLiteral("2008年/1年/2008)1_素点.old"), "older still");
-    classes.answer = setting(1, 1, 1, 10);
-
-    EXPECT_TRUE(AcceptSchoolYear(session, prompter, 2008, classes.chooser()));
-
     EXPECT_EQ(dir.read(QStringLiteral("2008年/1年/2008)1_素点.old")),
               QByteArray("scores of last try"));
-    EXPECT_EQ(sizeOf(dir, QStringLiteral("2008年/1年/2008)1_素点.dat")), sheetBytes(1, 10));
+    EXPECT_EQ(sizeOf(dir, QStringLiteral("2008年/2年/2007)2_素点.dat")), sheetBytes(3, 40));
+    EXPECT_EQ(sizeOf(dir, QStringLiteral("2008年/3年/2006)3_素点.dat")), sheetBytes(1, 40));
 }
 
 TEST_F(SchoolYearTest, CompleteYearOnlySwitchesAndWritesNothing)

@@ -250,9 +250,39 @@ TEST(Settings, StoredFoldersAreRelativeWithBackslashesAndResolveBack)
     }
 }
 
+// Points HOME (and so the user's data folder) at a temporary folder while it lives.
+class TemporaryHome
+{
+public:
+    TemporaryHome()
+        : m_home(qgetenv("HOME")), m_dataHome(qgetenv("XDG_DATA_HOME")),
+          m_hadDataHome(qEnvironmentVariableIsSet("XDG_DATA_HOME"))
+    {
+        qputenv("HOME", QFile::encodeName(m_dir.path()));
+        qunsetenv("XDG_DATA_HOME");
+    }
+    ~TemporaryHome()
+    {
+        qputenv("HOME", m_home);
+        if (m_hadDataHome)
+            qputenv("XDG_DATA_HOME", m_dataHome);
+    }
+    QString path() const { return m_dir.path(); }
+
+private:
+    TempDir m_dir;
+    QByteArray m_home;
+    QByteArray m_dataHome;
+    bool m_hadDataHome;
+};
+
 TEST(Settings, ProgramFolderIsAWritableFolderEndingInASlash)
 {
+    const TemporaryHome home;
     const QString folder = ProgramFolder();
+#ifndef Q_OS_WIN
+    EXPECT_TRUE(folder.startsWith(home.path())) << folder.toStdString();
+#endif
     EXPECT_TRUE(folder.endsWith(QLatin1Char('/')));
     EXPECT_TRUE(QFileInfo(folder).isDir());
     EXPECT_TRUE(QFileInfo(folder).isWritable());

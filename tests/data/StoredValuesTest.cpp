@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 const QString classFile = QStringLiteral("2007年/class.dat");
@@ -47,63 +49,88 @@ TEST(StoredValues, FolderInBytesThatAreNotCodePage932IsNamedAndKept)
     EXPECT_TRUE(written.contains("Left=12"));
 }
 
-TEST(StoredValues, SettingsTextsWithBlanksAndQuotesReadBack)
+// Every text the program keeps in an INI file reads back exactly as written, with
+// blanks at either end and quotes of either kind.
+TEST(StoredValues, TextsWithBlanksAndQuotesReadBack)
 {
-    const QString texts[] = {QStringLiteral(" 職員室 "), QStringLiteral("\"A3\""),
-                             QStringLiteral("'x'"), QStringLiteral("縦 ")};
-    for (const QString &text : texts) {
-        TempDir dir;
-        Session session = sessionIn(dir);
-        ScriptedPrompter prompter;
-        session.PrinterName = text;
-        session.PrintOrientation = text;
-        ASSERT_TRUE(WriteSettings(session, prompter));
-        Session back = sessionIn(dir);
-        ReadSettings(back, prompter);
-        EXPECT_EQ(back.PrinterName, text) << text.toStdString();
-        EXPECT_EQ(back.PrintOrientation, text) << text.toStdString();
+    struct Field
+    {
+        const char *name;
+        std::function<void(Session &, const QByteArray &)> set;
+        std::function<QByteArray(const Session &)> get;
+        std::function<bool(Session &, Prompter &)> write;
+        std::function<void(Session &)> read;
+    };
+    const auto writeSettings = [](Session &s, Prompter &p) { return WriteSettings(s, p); };
+    const auto readSettings = [](Session &s) {
+        ScriptedPrompter quiet;
+        ReadSettings(s, quiet);
+    };
+    const auto writeSheet = [](Session &s, Prompter &p) { return WriteSheetData(s, p); };
+    const auto readSheet = [](Session &s) { EXPECT_TRUE(ReadSheetData(s)); };
+    const Field fields[] = {
+        {"karuten.ini printer",
+         [](Session &s, const QByteArray &t) { s.PrinterName = cp932::toDisplay(t); },
+         [](const Session &s) { return cp932::fromDisplay(s.PrinterName); }, writeSettings,
+         readSettings},
+        {"karuten.ini orientation",
+         [](Session &s, const QByteArray &t) { s.PrintOrientation = cp932::toDisplay(t); },
+         [](const Session &s) { return cp932::fromDisplay(s.PrintOrientation); }, writeSettings,
+         readSettings},
+        {"sheet.dat test name", [](Session &s, const QByteArray &t) { s.TestName[1] = t; },
+         [](const Session &s) { return s.TestName[1]; }, writeSheet, readSheet},
+        {"sheet.dat test lock", [](Session &s, const QByteArray &t) { s.TestLock[2] = t; },
+         [](const Session &s) { return s.TestLock[2]; }, writeSheet, readSheet},
+        {"class.dat teacher", [](Session &s, const QByteArray &t) { s.TeacherName[1][2] = t; },
+         [](const Session &s) { return s.TeacherName[1][2]; },
+         [](Session &s, Prompter &p) { return WriteClassData(s, p, 2007); },
+         [](Session &s) { EXPECT_TRUE(ReadClassData(s, 2007)); }},
+    };
+    const QByteArray texts[] = {
+        cp932::bytesOf(" 職員室 "),
+        "\"A3\"",
+        "'x'",
+        cp932::bytesOf("縦 "),
+        cp932::bytesOf(" 中間 "),
+        "lock ",
+        "'",
+        cp932::bytesOf("\"期末\""),
+        cp932::bytesOf(" 佐藤"),
+        cp932::bytesOf("\"鈴木\""),
+        " ",
+    };
+    for (const Field &field : fields) {
+        for (const QByteArray &text : texts) {
+            SCOPED_TRACE(std::string(field.name) + " [" + cp932::toDisplay(text).toStdString() +
+                         "]");
+            TempDir dir;
+            Session session = gradeSession(dir);
+            session.ClassMax = 30;
+            session.ClassCount = {0, 3, 3, 3};
+            ReadSheetData(session);
+            ScriptedPrompter prompter;
+            field.set(session, text);
+            ASSERT_TRUE(field.write(session, prompter)) << prompter.transcript().toStdString();
+            Session back = gradeSession(dir);
+            field.read(back);
+            EXPECT_EQ(field.get(back), text);
+        }
     }
 }
 
-TEST(StoredValues, SheetTextsWithBlanksAndQuotesReadBack)
+TEST(StoredValues, BlankUntestedMarksReadBack)
 {
     TempDir dir;
     Session session = gradeSession(dir);
     ScriptedPrompter prompter;
     ReadSheetData(session);
-    session.TestName[1] = cp932::bytesOf(" 中間 ");
-    session.TestLock[1] = cp932::bytesOf("lock ");
-    session.TestName[2] = cp932::bytesOf("\"期末\"");
-    session.TestLock[2] = "'";
-    session.TestName[3] = "'";
     session.UntestedMark[4][1] = "  "; // a blank mark from a damaged file
     session.UntestedMark[4][9] = "  ";
     ASSERT_TRUE(WriteSheetData(session, prompter));
 
     Session back = gradeSession(dir);
     ASSERT_TRUE(ReadSheetData(back));
-    for (int t : {1, 2, 3}) {
-        EXPECT_EQ(back.TestName[t], session.TestName[t]) << t;
-        EXPECT_EQ(back.TestLock[t], session.TestLock[t]) << t;
-    }
     EXPECT_EQ(back.UntestedMark[4], session.UntestedMark[4]);
-}
-
-TEST(StoredValues, TeacherNamesWithBlanksAndQuotesReadBack)
-{
-    TempDir dir;
-    Session session = gradeSession(dir);
-    ScriptedPrompter prompter;
-    session.ClassMax = 30;
-    session.ClassCount = {0, 3, 3, 3};
-    session.TeacherName[1][1] = cp932::bytesOf(" 佐藤");
-    session.TeacherName[1][2] = cp932::bytesOf("\"鈴木\"");
-    session.TeacherName[1][3] = " ";
-    ASSERT_TRUE(WriteClassData(session, prompter, 2007));
-    Session back = gradeSession(dir);
-    ASSERT_TRUE(ReadClassData(back, 2007));
-    for (int c = 1; c <= 3; ++c)
-        EXPECT_EQ(back.TeacherName[1][c], session.TeacherName[1][c]) << c;
 }
 
 // A value the program cannot use is named with its file, read as the default, and

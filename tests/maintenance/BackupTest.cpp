@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -197,6 +198,57 @@ TEST_F(BackupTest, RotationReplacesAGenerationWholeAndKeepsGaps)
     EXPECT_EQ(tmp.read(gen(5, QStringLiteral("mark"))), QByteArray("4"));
 }
 
+TEST_F(BackupTest, OnlyAYearThatDiffersFromTheNewestGenerationMakesANewOne)
+{
+    writeYear("now");
+    ASSERT_TRUE(EnsureBackupTree(session, prompter)); // 01 is a copy of the year
+    tmp.write(gen(2, QStringLiteral("mark")), "older");
+    const QString score = QStringLiteral("data/2007年/1年/2007)1_素点.dat");
+    const auto rotateAfter = [&](const std::function<void()> &change) {
+        change();
+        RotateBackups(session, prompter);
+        return tmp.exists(gen(3, QStringLiteral("mark")));
+    };
+    // Nothing changed; the same bytes written again; a grade's lock and a save cut short.
+    EXPECT_FALSE(rotateAfter([] {}));
+    EXPECT_FALSE(rotateAfter([&] {
+        tmp.write(score, "now");
+        setTime(tmp.path(score), OldTime);
+    }));
+    EXPECT_FALSE(rotateAfter(
+        [&] { tmp.write(QStringLiteral("data/2007年/1年/2007)1_素点.dat.lock"), "held"); }));
+    EXPECT_EQ(tmp.read(gen(2, QStringLiteral("mark"))), QByteArray("older"));
+
+    EXPECT_TRUE(rotateAfter([&] { tmp.write(score, "new"); }));
+    EXPECT_EQ(tmp.read(gen(1, QStringLiteral("1年/2007)1_素点.dat"))), QByteArray("new"));
+    EXPECT_EQ(tmp.read(gen(2, QStringLiteral("1年/2007)1_素点.dat"))), QByteArray("now"));
+    // A file gone from the year is a change too.
+    tmp.write(gen(3, QStringLiteral("mark")), "older");
+    QFile::remove(tmp.path(QStringLiteral("data/2007年/3年/2005)3_素点.dat")));
+    RotateBackups(session, prompter);
+    EXPECT_FALSE(tmp.exists(gen(1, QStringLiteral("3年/2005)3_素点.dat"))));
+    EXPECT_EQ(tmp.read(gen(4, QStringLiteral("mark"))), QByteArray("older"));
+}
+
+TEST_F(BackupTest, TheYearAClassChangeMadeIsBackedUpWithTheCurrentOne)
+{
+    writeYear("now");
+    ASSERT_TRUE(EnsureBackupTree(session, prompter));
+    const QString next = QStringLiteral("back/カルテンBackUp/%1/2008年/2年/2007)2_素点.dat");
+    tmp.write(QStringLiteral("data/2008年/2年/2007)2_素点.dat"), "moved up");
+
+    RotateBackups(session, prompter);
+    EXPECT_EQ(tmp.read(next.arg(u"01"_s)), QByteArray("moved up"));
+    EXPECT_EQ(tmp.read(gen(2, QStringLiteral("1年/2007)1_素点.dat"))), QByteArray("now"));
+
+    // A change to the next year alone keeps the two years in step.
+    tmp.write(QStringLiteral("data/2008年/2年/2007)2_素点.dat"), "assigned");
+    RotateBackups(session, prompter);
+    EXPECT_EQ(tmp.read(next.arg(u"01"_s)), QByteArray("assigned"));
+    EXPECT_EQ(tmp.read(next.arg(u"02"_s)), QByteArray("moved up"));
+    EXPECT_EQ(tmp.read(gen(3, QStringLiteral("1年/2007)1_素点.dat"))), QByteArray("now"));
+}
+
 TEST_F(BackupTest, GenerationsListTheScoreFileDatesOfEachGrade)
 {
     tmp.write(gen(1, QStringLiteral("1年/2007)1_素点.dat")), "1");
@@ -214,7 +266,9 @@ TEST_F(BackupTest, GenerationsListTheScoreFileDatesOfEachGrade)
     EXPECT_EQ(rows[1].number, 3);
     EXPECT_TRUE(rows[1].scoreFileTime[2].isValid());
     EXPECT_TRUE(BackupDateText(QDateTime()).isEmpty());
-    EXPECT_TRUE(BackupDateText(OldTime).contains(QStringLiteral("30")));
+    // A Japanese desktop's short date and long time.
+    EXPECT_EQ(BackupDateText(QDateTime(QDate(2007, 7, 20), QTime(16, 5, 9))),
+              QStringLiteral("2007/07/20 16:05:09"));
 }
 
 TEST_F(BackupTest, RestoreMergesTheGenerationAfterAskingAndKeepsOtherFiles)

@@ -35,7 +35,8 @@ contents=$(dpkg-deb -c "$deb")
 for file in ./usr/bin/karuten ./usr/bin/karuten-cli \
             ./usr/share/applications/karuten.desktop \
             ./usr/share/icons/hicolor/scalable/apps/karuten.svg \
-            ./usr/share/doc/karuten/README.md; do
+            ./usr/share/doc/karuten/README.md \
+            ./usr/share/karuten/guide/index.md; do
   grep -q " $file\$" <<<"$contents" || fail "$file is missing from the package"
 done
 grep -E '^-rwxr-xr-x .* \./usr/bin/karuten$' <<<"$contents" >/dev/null ||
@@ -46,6 +47,10 @@ for package in libqt6widgets6 libqt6printsupport6 qt6-qpa-plugins fonts-ipafont-
                fonts-ipafont-mincho cups-client; do
   grep -q "\b$package\b" <<<"$depends" || fail "Depends lacks $package: $depends"
 done
+# A build with the Excel export needs its library on the teacher's machine too.
+if grep -q '^XLSXWRITER_FOUND:INTERNAL=1' "$build/CMakeCache.txt" 2>/dev/null; then
+  grep -q '\blibxlsxwriter4\b' <<<"$depends" || fail "Depends lacks libxlsxwriter4: $depends"
+fi
 [[ $(dpkg-deb -f "$deb" Package) == karuten ]] || fail "the package is not named karuten"
 
 dpkg-deb -x "$deb" "$work/root"

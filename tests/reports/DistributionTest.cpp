@@ -23,15 +23,21 @@ using printing::RecordingTarget;
 
 constexpr double PxPerMm = 600 / 25.4;
 
+// A position of the layout tables, in millimetres, on the 600 dpi target.
 int mm(double value)
 {
     return static_cast<int>(std::nearbyint(value * PxPerMm));
 }
 
-// 10 mm top margin, 4.5 mm pitch.
+// 10 mm top margin, 4.5 mm pitch: row tops round(r × 4.5 × 23.622 + 236).
 int rowY(int row)
 {
-    return static_cast<int>(std::nearbyint(row * 4.5 * PxPerMm + 236));
+    static const int tops[] = {
+        236,  342,  449,  555,  661,  767,  874,  980,  1086, 1193, 1299, 1405, 1512, 1618, 1724,
+        1830, 1937, 2043, 2149, 2256, 2362, 2468, 2575, 2681, 2787, 2893, 3000, 3106, 3212, 3319,
+        3425, 3531, 3638, 3744, 3850, 3956, 4063, 4169, 4275, 4382, 4488, 4594, 4701, 4807, 4913,
+        5019, 5126, 5232, 5338, 5445, 5551, 5657, 5764, 5870, 5976, 6082, 6189, 6295, 6401, 6508};
+    return tops[row];
 }
 
 std::optional<QString> textAt(const RecordingTarget &target, int page, QPoint at)
@@ -85,7 +91,8 @@ TEST(DistributionFormatTest, AveragesRoundHalfUpToOneDecimal)
 }
 
 // A sample grade through the real statistics: 理科 was a 50-point test and nobody
-// took 技家.
+// took 技家. Three classes of eight; the even places are boys, the second of each class
+// is absent in 英語, and slot s scores (37 s + 11 × subject) mod 61 + 40.
 class DistributionTest : public ::testing::Test
 {
 protected:
@@ -161,9 +168,9 @@ TEST_F(DistributionTest, SubjectTablesByLabelAndColumn)
     for (const Case &c : cases)
         EXPECT_EQ(cell(target, 1, c.x, c.row), QString::fromUtf16(c.text)) << c.x << "," << c.row;
     // 国語 for both sexes: the count of the grade at 30 mm in row 36.
-    EXPECT_EQ(cell(target, 1, 30, 36),
-              QString::number(stats->count[1][0][2]).rightJustified(4, QLatin1Char(' ')));
-    EXPECT_EQ(cell(target, 1, 26, 4), AverageText(stats->average[1][0][0], 2));
+    EXPECT_EQ(cell(target, 1, 30, 36), QStringLiteral("  24"));
+    // The boys' 国語 (slots 2, 4, 6, 8 of each class): 867 / 12 = 72.25, half up.
+    EXPECT_EQ(cell(target, 1, 26, 4), QStringLiteral("72.3"));
 }
 
 TEST_F(DistributionTest, TotalsTableWithTheBandsOfAFiftyPointSubject)
@@ -183,11 +190,13 @@ TEST_F(DistributionTest, TotalsTableWithTheBandsOfAFiftyPointSubject)
     };
     for (const Case &c : cases)
         EXPECT_EQ(cell(target, 1, c.x, c.row), QString::fromUtf16(c.text)) << c.x << "," << c.row;
-    // Counts five wide; the five-subject total of both sexes in the 人　数 row.
-    EXPECT_EQ(cell(target, 1, 137, 56),
-              QString::number(stats->validTotalCount[2][2]).rightJustified(5, QLatin1Char(' ')));
-    EXPECT_EQ(cell(target, 1, 36, 44), AverageText(stats->averageTotal3[0], 3));
-    EXPECT_EQ(cell(target, 1, 137, 57), QString::number(stats->maxScore[11][2]).rightJustified(5));
+    // Counts five wide; the five-subject total of both sexes in the 人　数 row: 24
+    // students less the three absent in 英語.
+    EXPECT_EQ(cell(target, 1, 137, 56), QStringLiteral("   21"));
+    // The boys' three-subject average: 国語 72.3 + 数学 68.8 + 英語 77.0 (nine boys).
+    EXPECT_EQ(cell(target, 1, 36, 44), QStringLiteral("218.1"));
+    // The highest five-subject total.
+    EXPECT_EQ(cell(target, 1, 137, 57), QStringLiteral("  348"));
 }
 
 TEST_F(DistributionTest, TableRulesAndColumnLines)
@@ -209,9 +218,10 @@ TEST_F(DistributionTest, TableRulesAndColumnLines)
     bool found = false;
     for (const RecordedCall &c : target.lines(1)) {
         if (c.from.x() == mm(11) && c.from.x() == c.to.x() && c.from.y() < rowY(20)) {
-            EXPECT_EQ(c.from.y(),
-                      static_cast<int>(std::nearbyint((2 * 4.5 - 0.5) * PxPerMm + 236)));
-            EXPECT_EQ(c.to.y(), static_cast<int>(std::nearbyint((19 * 4.5 - 0.5) * PxPerMm + 236)));
+            // Half a millimetre above each row: round(8.5 × 23.622 + 236), round(85 × 23.622 +
+            // 236).
+            EXPECT_EQ(c.from.y(), 437);
+            EXPECT_EQ(c.to.y(), 2244);
             found = true;
         }
     }
@@ -225,7 +235,8 @@ TEST_F(DistributionTest, ClassAveragesOfThreeClassesAndEightCharts)
     EXPECT_EQ(cell(target, 2, 13, 7), QStringLiteral("平均"));
     EXPECT_EQ(cell(target, 2, 13, 13), QStringLiteral("１組")); // both sexes, N + 10
     EXPECT_EQ(cell(target, 2, 13, 16), QStringLiteral("平均"));
-    EXPECT_EQ(cell(target, 2, 26, 4), AverageText(stats->average[1][1][0], 2));
+    // The boys of class 1 in 国語: 64, 77, 90, 42 average 68.25, half up.
+    EXPECT_EQ(cell(target, 2, 26, 4), QStringLiteral("68.3"));
     EXPECT_EQ(cell(target, 2, 182, 15), QStringLiteral(" ---")); // 技家
     // 技家 has no chart: eight charts in three rows.
     int captions = 0;

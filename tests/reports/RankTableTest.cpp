@@ -12,7 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -24,18 +25,25 @@ constexpr int XFooter = 2457;  // 104 mm
 constexpr int XRank3 = 3425;   // 145 mm
 constexpr int XRank5 = 3945;   // 167 mm
 constexpr int XRuleEnd = 4701; // 199 mm
-constexpr double PxPerMm = 600 / 25.4;
 
-// The rank table: 10 mm top margin, 4 mm pitch.
+// The rank table: 10 mm top margin, 4 mm pitch; row tops round(r × 4 × 23.622 + 236).
+const int RankRowTops[] = {236,  330,  425,  519,  614,  708,  803,  897,  992,  1086, 1181,
+                           1275, 1370, 1464, 1559, 1653, 1748, 1842, 1937, 2031, 2126, 2220,
+                           2315, 2409, 2504, 2598, 2693, 2787, 2882, 2976, 3071, 3165, 3260,
+                           3354, 3449, 3543, 3638, 3732, 3827, 3921, 4016, 4110, 4205, 4299,
+                           4393, 4488, 4582, 4677, 4771, 4866, 4960, 5055, 5149, 5244, 5338,
+                           5433, 5527, 5622, 5716, 5811, 5905, 6000, 6094, 6189, 6283, 6378};
+
 int rankRowY(int row)
 {
-    return static_cast<int>(std::nearbyint(row * 4.0 * PxPerMm + 236));
+    return RankRowTops[row];
 }
 
-// The class lists: 15 mm top margin, 4.5 mm pitch.
+// The class lists: 15 mm top margin, 4.5 mm pitch; round(r × 4.5 × 23.622 + 354).
 int listRowY(int row)
 {
-    return static_cast<int>(std::nearbyint(row * 4.5 * PxPerMm + 354));
+    static const int tops[] = {354, 460, 567, 673, 779, 885, 992};
+    return tops[row];
 }
 
 std::optional<RecordedCall> textAt(const RecordingTarget &target, int page, int x, int y)
@@ -189,10 +197,15 @@ TEST_F(RankTableTest, RuleUnderEveryFifthRank)
             if (c.pen.width != 2)
                 continue;
             EXPECT_EQ(c.to.x(), XRuleEnd);
-            // Half a millimetre above the next row.
-            const int row =
-                static_cast<int>(std::lround((c.from.y() - 236 + 11.8) / (4 * PxPerMm))) - 1;
-            rows.push_back(row);
+            // Half a millimetre (11.8 pixels) above the next row.
+            const auto next = std::find_if(std::begin(RankRowTops), std::end(RankRowTops),
+                                           [&c](int top) { return top > c.from.y(); });
+            if (next == std::end(RankRowTops)) {
+                ADD_FAILURE() << "rule below the last row at " << c.from.y();
+                continue;
+            }
+            EXPECT_NEAR(*next - c.from.y(), 11.8, 1.0);
+            rows.push_back(static_cast<int>(next - std::begin(RankRowTops)) - 1);
         }
         return rows;
     };

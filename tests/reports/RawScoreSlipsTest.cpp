@@ -191,10 +191,11 @@ TEST(RawScoreSlips, A4ScalesEveryPositionAndFontHeight)
     EXPECT_EQ(p->target.pageSetup().paper, QPageSize::A4);
     const auto eigo = p->target.findText(1, QStringLiteral("***"));
     ASSERT_TRUE(eigo);
-    const double dots = 600 / 25.4 * 1.1538461;
-    auto at = [dots](double mm) { return static_cast<int>(mm * dots + 0.5); };
-    EXPECT_EQ(eigo->from, QPoint(at(4 * 12.3 + 15) + at(12), at(6) + at(187)));
-    EXPECT_EQ(eigo->font.pixelHeight, qRound(7 * dots));
+    // 23.622 × 1.1538461 = 27.2562 dots a millimetre. 英語's box at 4 × 12.3 + 15 = 64.2 mm
+    // (1750) right of the origin at 12 mm (327), 6 mm (164) below it at 187 mm (5097);
+    // the 7 mm font 190.8 dots high.
+    EXPECT_EQ(eigo->from, QPoint(2077, 5261));
+    EXPECT_EQ(eigo->font.pixelHeight, 191);
 }
 
 class AbortAfter : public printing::PrintProgress

@@ -245,38 +245,32 @@ TEST(ReportRun, PaperMessagesOrderAndCopiesOnTheTarget)
     }
 }
 
+// The real reports; the student sheets on B5 come first with their own paper message.
 TEST(ReportRun, EveryReportOfTheSetPrintsAndAnEmptyEntrySaysSo)
 {
     const auto settings = [] {
-        ReportSettings chosen = choosing(
-            {ReportKind::LevelList, ReportKind::RankTable, ReportKind::Distribution});
+        ReportSettings chosen = choosing({ReportKind::StudentSheets, ReportKind::LevelList,
+                                          ReportKind::RankTable, ReportKind::Distribution});
+        chosen.sheetPaper = QStringLiteral("B5");
         chosen.classChosen[1] = true;
         return chosen;
     };
     PrintRun run;
     run.options.settings = settings();
     ASSERT_TRUE(RunReports(run.session, run.prompter, run.target, run.options));
-    EXPECT_EQ(run.target.documentCount(), 3);
-    EXPECT_EQ(run.prompter.messages, QStringList{A4PaperMessage()});
+    EXPECT_EQ(run.titles(), (QStringList{u"度数分布（個表）"_qs, u"階級一覧表"_qs,
+                                         u"順位表　印刷"_qs, u"度数分布表"_qs}));
+    EXPECT_EQ(run.prompter.messages, (QStringList{B5PaperMessage(), A4PaperMessage()}));
 
     // A report left out of the build keeps its place in the set and is named.
     PrintRun without;
     without.options.settings = settings();
     without.options.printers[size_t(ReportKind::RankTable)] = {};
     ASSERT_TRUE(RunReports(without.session, without.prompter, without.target, without.options));
-    EXPECT_EQ(without.target.documentCount(), 2);
+    EXPECT_EQ(without.target.documentCount(), 3);
     EXPECT_EQ(without.prompter.messages,
-              (QStringList{A4PaperMessage(), ReportsNotAvailableMessage({ReportKind::RankTable})}));
-}
-
-TEST(ReportRun, StudentSheetsOnB5ComeFirstWithTheirOwnPaperMessage)
-{
-    PrintRun run;
-    run.options.settings = choosing({ReportKind::StudentSheets});
-    run.options.settings.sheetPaper = QStringLiteral("B5");
-    ASSERT_TRUE(RunReports(run.session, run.prompter, run.target, run.options));
-    EXPECT_EQ(run.target.documentCount(), 1);
-    EXPECT_EQ(run.prompter.messages, QStringList{B5PaperMessage()});
+              (QStringList{B5PaperMessage(), A4PaperMessage(),
+                           ReportsNotAvailableMessage({ReportKind::RankTable})}));
 }
 
 TEST(ReportRun, NoThreeSubjectScorePrintsNothing)

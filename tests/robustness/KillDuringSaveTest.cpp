@@ -11,6 +11,9 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+
 #ifndef _WIN32
 #include <csignal>
 #endif
@@ -52,13 +55,20 @@ TEST(KillDuringSave, FilesAreAlwaysTheOldOrTheNewContent)
 
     TempDir dir;
     ASSERT_TRUE(runOnce(dir, 0));
+    // The moments of the kills come from a seed printed with any failure, so that a run
+    // can be repeated with KARUTEN_KILL_SEED.
+    const std::uint32_t seed = qEnvironmentVariableIsSet("KARUTEN_KILL_SEED")
+                                   ? qEnvironmentVariable("KARUTEN_KILL_SEED").toUInt()
+                                   : QRandomGenerator::global()->generate();
+    SCOPED_TRACE("KARUTEN_KILL_SEED=" + std::to_string(seed));
+    std::mt19937 moments(seed);
     int seen[2] = {0, 0};
     for (int kill = 0; kill < Kills; ++kill) {
         QProcess helper;
         helper.start(QStringLiteral(KARUTEN_SAVE_LOOP_PATH),
                      {QStringLiteral("loop"), dir.path(), QString::number(kill % 2)});
         ASSERT_TRUE(helper.waitForReadyRead(30000)) << "the helper did not start";
-        QThread::usleep(QRandomGenerator::global()->bounded(30000));
+        QThread::usleep(moments() % 30000);
         ::kill(static_cast<pid_t>(helper.processId()), SIGKILL);
         ASSERT_TRUE(helper.waitForFinished(30000));
         ASSERT_EQ(helper.exitStatus(), QProcess::CrashExit) << "the save loop stopped by itself";

@@ -26,7 +26,12 @@ public:
     // A whole line of `valid` (INI text) replaced, kept without "=", or repeated.
     QByteArray mutateLine(const QByteArray &valid);
 
-    int below(int limit) { return std::uniform_int_distribution<int>(0, limit - 1)(m_random); }
+    // 0 .. limit − 1. The engine's numbers are the same everywhere, a standard library's
+    // distributions are not: the plain remainder keeps a seed's cases on every system.
+    int below(int limit)
+    {
+        return static_cast<int>(m_random() % static_cast<std::uint32_t>(limit));
+    }
 
 private:
     void editOnce(QByteArray &bytes);

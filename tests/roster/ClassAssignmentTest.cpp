@@ -43,27 +43,15 @@ ClassPlans continuousPlans(int classMax, int order)
 
 } // namespace
 
-TEST(ClassPlan, DefaultsAndChangeRules)
+// The number ranges themselves: NumberRangeTest.cpp.
+TEST(ClassPlan, ModesSetTheSexesAndBySexRestoresTheDefaults)
 {
-    const ClassPlan fifty = defaultClassPlan(50);
-    EXPECT_EQ((std::array{fifty.start1, fifty.end1, fifty.start2, fifty.end2}),
-              (std::array{1, 25, 31, 55}));
-    const ClassPlan forty = defaultClassPlan(40);
-    EXPECT_EQ((std::array{forty.start1, forty.end1, forty.start2, forty.end2}),
-              (std::array{1, 20, 31, 50}));
-
     ClassPlan p = defaultClassPlan(40);
     setPlanMode(p, ClassPlan::Continuous, 40);
-    EXPECT_EQ((std::array{p.start1, p.end1, p.sex1}), (std::array{1, 40, 0}));
+    EXPECT_EQ(p.sex1, 0);
     changePlanStart1(p, 5, 40);
-    EXPECT_EQ(p.end1, 44);
-    changePlanEnd1(p, 30, 40); // raised to ClassMax, start1 follows
-    EXPECT_EQ((std::array{p.start1, p.end1}), (std::array{1, 40}));
-
     setPlanMode(p, ClassPlan::BySex, 40);
     EXPECT_EQ(p, defaultClassPlan(40));
-    changePlanEnd1(p, 35, 40); // at start2 or above: start2 − 1
-    EXPECT_EQ((std::array{p.end1, p.end2}), (std::array{30, 40}));
     setPlanSex2(p, 1);
     EXPECT_EQ((std::array{p.sex1, p.sex2}), (std::array{2, 1}));
 }

@@ -61,6 +61,8 @@ TEST(ClassChangeStart, PreparesNextYearAndKeepsTheSessionAsItWas)
     EXPECT_EQ(scorefile::encodeRecord(s.session.Students[1]), sheet);
     EXPECT_EQ(s.session.SheetFile, s.filePath());
     EXPECT_EQ(change.savedCodes()[0], (std::array<std::int16_t, 2>{101, -9}));
+    // The new year is a change of this run: the exit backup keeps it.
+    EXPECT_TRUE(s.session.ScoreChanged);
 }
 
 TEST(ClassChangeStart, OnlyASheetWithStudentsIsKeptAsOld)
@@ -89,6 +91,7 @@ TEST(ClassChangeStart, AbortCreatesNothing)
     EXPECT_FALSE(change.start(s.chooser()));
     EXPECT_FALSE(change.active());
     EXPECT_FALSE(s.dir.exists(u"2008年"_qs));
+    EXPECT_FALSE(s.session.ScoreChanged);
 }
 
 TEST(ClassChangeTyping, DigitCountFollowsTheNewClassCount)

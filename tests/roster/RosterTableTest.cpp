@@ -210,31 +210,10 @@ TEST(NumberFill, ContinuousModeNumbersOneToClassMaxWithoutSex)
     EXPECT_EQ(table.cell(NameColumn, 1), u"残る"_qs);
 }
 
-TEST(NumberFill, RangeRulesKeepClassMaxNumbersBelowOneHundred)
+// The number ranges themselves: NumberRangeTest.cpp.
+TEST(NumberFill, FirstClassNeverPassesTheLast)
 {
-    NumberFillSettings s = defaultNumberFill(50, 2); // 1–25, 31–55
-    changeEnd1(s, 20, 50);
-    EXPECT_EQ((std::array{s.start1, s.end1, s.start2, s.end2}), (std::array{1, 20, 31, 60}));
-    changeEnd1(s, 40, 50); // at or above start2: one below it
-    EXPECT_EQ((std::array{s.end1, s.start2, s.end2}), (std::array{30, 31, 50}));
-    changeStart2(s, 10, 50); // at or below end1: one above it
-    EXPECT_EQ(s.start2, 31);
-    changeStart2(s, 90, 50); // end2 would pass 99: start2 comes down
-    EXPECT_EQ((std::array{s.start2, s.end2}), (std::array{70, 89}));
-    s = defaultNumberFill(50, 2);
-    changeStart2(s, 80, 50);
-    changeEnd1(s, 5, 50); // end2 would be 124: held at 99, end1 gives way
-    EXPECT_EQ(s.end2, 99);
-    EXPECT_EQ((s.end1 - s.start1 + 1) + (s.end2 - s.start2 + 1), 50);
-    changeStart1(s, 60, 50);
-    EXPECT_EQ(s.start1, s.end1);
-
-    setContinuous(s, true, 50);
-    changeStart1(s, 3, 50);
-    EXPECT_EQ(s.end1, 52);
-    changeEnd1(s, 30, 50);
-    EXPECT_EQ((std::array{s.start1, s.end1}), (std::array{1, 50}));
-
+    NumberFillSettings s = defaultNumberFill(50, 2);
     changeFirstClass(s, 3);
     EXPECT_EQ(s.firstClass, 2);
     changeLastClass(s, 1);

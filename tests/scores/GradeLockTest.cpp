@@ -55,7 +55,9 @@ struct Shared : Grade
 TEST(GradeLock, SecondSessionOpensReadOnlyAndNeverWrites)
 {
     Shared g;
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
     auto first = g.open(g.session, g.prompter);
+    const QDateTime after = QDateTime::currentDateTime().addSecs(1);
     EXPECT_FALSE(first->readOnly());
     ASSERT_TRUE(QFileInfo::exists(g.lockPath()));
     const auto holder = GradeLock::holderOf(g.filePath());
@@ -68,7 +70,12 @@ TEST(GradeLock, SecondSessionOpensReadOnlyAndNeverWrites)
     ScriptedPrompter prompter;
     const QByteArray bytes = g.fileBytes();
     auto other = g.open(second, prompter);
-    const QString since = holder->since.toString(QStringLiteral("yyyy/MM/dd HH:mm"));
+    // The holder's local time of opening, to the minute.
+    const QDateTime at = holder->since.toLocalTime();
+    EXPECT_TRUE(before <= at && at <= after) << qPrintable(at.toString(Qt::ISODate));
+    const QString since =
+        QString::asprintf("%04d/%02d/%02d %02d:%02d", at.date().year(), at.date().month(),
+                          at.date().day(), at.time().hour(), at.time().minute());
     EXPECT_EQ(prompter.messages,
               QStringList{QStringLiteral("このデータは、%1（%2）が %3 から使用中です。"
                                          "読み取り専用で開きます。")

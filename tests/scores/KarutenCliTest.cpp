@@ -5,35 +5,32 @@
 #include "data/YearFiles.h"
 #include "platform/Cp932.h"
 #include "support/Printers.h"
+#include "support/Processes.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace {
 
-struct CliRun
+// A run of the built karuten-cli (crash detection and all) with the tool's own error
+// lines picked out of standard error.
+struct CliResult
 {
     int exitCode = -1;
     QByteArray out;
-    QStringList errors; // the tool's own stderr lines, without Qt's start-up notices
+    QStringList errors;
 };
 
-CliRun runCli(const QStringList &args)
+CliResult runCli(const QStringList &args)
 {
-    QProcess process;
-    process.start(QStringLiteral(KARUTEN_CLI_PATH), args);
-    CliRun run;
-    if (!process.waitForFinished(60000))
-        return run;
-    run.exitCode = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    for (const QString &line : QString::fromUtf8(process.readAllStandardError()).split(u'\n'))
+    const CliRun run = RunCli(args);
+    CliResult result{run.exitCode, run.out, {}};
+    for (const QString &line : run.err.split(u'\n'))
         if (line.startsWith(QLatin1String("karuten-cli:")))
-            run.errors.append(line);
-    return run;
+            result.errors.append(line);
+    return result;
 }
 
 QStringList initArgs(const TempDir &dir, const QString &classes, const QString &perClass)
@@ -80,7 +77,7 @@ void writeGrade2(const TempDir &dir, const QByteArray &owner = "95556")
 TEST(KarutenCli, InitCreatesTheYearAndRefusesToRepeatItUnlessForced)
 {
     TempDir dir;
-    const CliRun first = runCli(initArgs(dir, QStringLiteral("2,1,3"), QStringLiteral("10")));
+    const CliResult first = runCli(initArgs(dir, QStringLiteral("2,1,3"), QStringLiteral("10")));
     ASSERT_EQ(first.exitCode, 0) << first.errors.join(u'\n').toStdString();
     EXPECT_EQ(dir.read(QStringLiteral("2007年/1年/2007)1_素点.dat")), fixture::emptyFile(20));
     EXPECT_EQ(dir.read(Grade2File), fixture::emptyFile(10));
@@ -92,13 +89,13 @@ TEST(KarutenCli, InitCreatesTheYearAndRefusesToRepeatItUnlessForced)
     EXPECT_EQ(session.ClassCount, (std::array<std::int32_t, 4>{0, 2, 1, 3}));
 
     dir.write(Grade2File, "scores of a whole year");
-    const CliRun again = runCli(initArgs(dir, QStringLiteral("2,1,3"), QStringLiteral("10")));
+    const CliResult again = runCli(initArgs(dir, QStringLiteral("2,1,3"), QStringLiteral("10")));
     EXPECT_EQ(again.exitCode, 1);
     EXPECT_EQ(again.errors.size(), 1);
     EXPECT_EQ(dir.read(Grade2File), "scores of a whole year");
 
-    const CliRun forced = runCli(initArgs(dir, QStringLiteral("2,1,3"), QStringLiteral("10")) +
-                                 QStringList{QStringLiteral("--force")});
+    const CliResult forced = runCli(initArgs(dir, QStringLiteral("2,1,3"), QStringLiteral("10")) +
+                                    QStringList{QStringLiteral("--force")});
     EXPECT_EQ(forced.exitCode, 0);
     EXPECT_EQ(dir.read(QStringLiteral("2007年/2年/2006)2_素点.old")), "scores of a whole year");
     EXPECT_EQ(dir.read(Grade2File), fixture::emptyFile(10));
@@ -119,7 +116,7 @@ TEST(KarutenCli, InitRefusesSettingsTheProgramCannotHold)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.classes);
         TempDir dir;
-        const CliRun run =
+        const CliResult run =
             runCli(initArgs(dir, QString::fromUtf8(c.classes), QString::fromUtf8(c.perClass)));
         EXPECT_EQ(run.exitCode, 1);
         ASSERT_EQ(run.errors.size(), 1);
@@ -167,7 +164,7 @@ TEST(KarutenCli, DumpShowsScoresOnlyToAPasswordThatOpensTheFile)
         SCOPED_TRACE(c.label);
         TempDir dir;
         writeGrade2(dir, c.owner);
-        const CliRun run = runCli(dumpArgs(dir, c.extra));
+        const CliResult run = runCli(dumpArgs(dir, c.extra));
         ASSERT_EQ(run.exitCode, 0) << run.errors.join(u'\n').toStdString();
         const QJsonObject sheet = QJsonDocument::fromJson(run.out).object();
         EXPECT_EQ(sheet[u"year"].toInt(), 2007);
@@ -219,7 +216,7 @@ TEST(KarutenCli, DumpFailsWithOneLineWhenTheSheetCannotBeRead)
         QFile::remove(dir.path(Grade2File));
         if (c.file)
             dir.write(Grade2File, *c.file);
-        const CliRun run =
+        const CliResult run =
             runCli(dumpArgs(dir, {QStringLiteral("--password"), QStringLiteral("abc")}));
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_TRUE(run.out.isEmpty());

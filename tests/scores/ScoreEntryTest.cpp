@@ -137,12 +137,19 @@ TEST(ScoreEntryAdvance, Horizontal)
     e.goTo(9, 2);
     e.type(u"50"_qs);
     EXPECT_EQ(e.at(), std::make_pair(1, 4));
+    // 技家 of the last student: nowhere to go.
+    e.goTo(9, 11);
+    e.type(u"50"_qs);
+    EXPECT_EQ(e.at(), std::make_pair(9, 11));
 
     // With 国語 untested, the next student starts at 社会.
     e.session.UntestedMark[1][1] = NotTestedMark();
     e.goTo(9, 1);
     e.type(u"50"_qs);
     EXPECT_EQ(e.at(), std::make_pair(2, 2));
+    e.goTo(9, 2);
+    e.type(u"50"_qs);
+    EXPECT_EQ(e.at(), std::make_pair(2, 4));
 
     // The last tested subject of the last student: nowhere to go.
     e.session.UntestedMark[1][9] = NotTestedMark();
@@ -158,6 +165,9 @@ TEST(ScoreEntryAdvance, Vertical)
     e.goTo(3, 2);
     e.type(u"50"_qs);
     EXPECT_EQ(e.at(), std::make_pair(3, 4));
+    e.goTo(1, 10);
+    e.type(u"50"_qs);
+    EXPECT_EQ(e.at(), std::make_pair(1, 11));
 
     // Past the last student: the first student of the next tested subject.
     e.session.UntestedMark[1][4] = NotTestedMark();

@@ -182,17 +182,25 @@ TEST(TextExchange, ExportThenImportGivesEveryScoreBack)
         const char *name;
         bool withNumberSexNameKana;
         ExportChoice::Encoding encoding;
+        bool absentAsMark;
     };
-    for (const Case &c : {Case{"default ticks", true, ExportChoice::Encoding::Cp932},
-                          Case{"default ticks, UTF-8", true, ExportChoice::Encoding::Utf8WithBom},
-                          Case{"subjects only", false, ExportChoice::Encoding::Cp932}}) {
+    constexpr auto Cp932 = ExportChoice::Encoding::Cp932;
+    constexpr auto Utf8 = ExportChoice::Encoding::Utf8WithBom;
+    for (const Case &c :
+         {Case{"default ticks", true, Cp932, false},
+          Case{"default ticks, UTF-8", true, Utf8, false},
+          Case{"subjects only", false, Cp932, false}, Case{"absences as 欠", true, Cp932, true},
+          Case{"absences as 欠, UTF-8, subjects only", false, Utf8, true}}) {
         SCOPED_TRACE(c.name);
         RoundTrip t;
         QStringList expected = t.scoreCells();
-        // An absence is written as an empty field, so it comes back blank.
-        expected.replaceInStrings(u"欠"_qs, QString());
+        // An absence written as an empty field comes back blank.
+        if (!c.absentAsMark)
+            expected.replaceInStrings(u"欠"_qs, QString());
+        ASSERT_TRUE(t.scoreCells().contains(u"欠"_qs));
         ExportChoice choice = everything(t.session);
         choice.encoding = c.encoding;
+        choice.absentAsMark = c.absentAsMark;
         textimport::Columns columns = textimport::allColumns();
         if (!c.withNumberSexNameKana) {
             for (Item item : {Number, Sex, Name, Kana})
@@ -206,6 +214,44 @@ TEST(TextExchange, ExportThenImportGivesEveryScoreBack)
         EXPECT_EQ(t.scoreCells(), expected);
         EXPECT_EQ(t.prompter.messages.last(), u"12行を読み込みました。"_qs);
     }
+}
+
+TEST(TextExport, AbsentMarkStartsAsLastChosenElseOnForUtf8Only)
+{
+    constexpr auto Cp932 = ExportChoice::Encoding::Cp932;
+    constexpr auto Utf8 = ExportChoice::Encoding::Utf8WithBom;
+    const struct
+    {
+        std::optional<bool> remembered;
+        ExportChoice::Encoding encoding;
+        bool ticked;
+    } cases[] = {{std::nullopt, Cp932, false},
+                 {std::nullopt, Utf8, true},
+                 {true, Cp932, true},
+                 {false, Utf8, false}};
+    for (const auto &c : cases)
+        EXPECT_EQ(absentAsMarkByDefault({false, c.remembered}, c.encoding), c.ticked);
+}
+
+TEST(TextExport, TheChoiceIsKeptInTheSettingsFileBesideItsOtherKeys)
+{
+    Grade g;
+    g.session.ProgramDir = g.dir.slashed();
+    g.dir.write(u"karuten.ini"_qs, "[Data]\r\nEditYear=2007\r\n");
+    EXPECT_FALSE(readExportPreference(g.session).absentAsMark.has_value());
+    ASSERT_TRUE(rememberExportPreference(g.session, g.prompter, {true, false}));
+    const ExportPreference read = readExportPreference(g.session);
+    EXPECT_TRUE(read.utf8);
+    EXPECT_EQ(read.absentAsMark, std::optional<bool>(false));
+    EXPECT_TRUE(g.dir.read(u"karuten.ini"_qs).startsWith("[Data]\r\nEditYear=2007\r\n"));
+
+    // A trial run never writes the settings file: the choice holds for the run.
+    g.session.TrialRun = true;
+    const QByteArray before = g.dir.read(u"karuten.ini"_qs);
+    ASSERT_TRUE(rememberExportPreference(g.session, g.prompter, {false, true}));
+    EXPECT_EQ(readExportPreference(g.session).absentAsMark, std::optional<bool>(true));
+    EXPECT_EQ(g.dir.read(u"karuten.ini"_qs), before);
+    rememberExportPreference(g.session, g.prompter, {});
 }
 
 TEST(TextExchange, DefaultTicksReadAsNineSubjectsAreRefusedWhole)

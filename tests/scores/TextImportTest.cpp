@@ -91,6 +91,12 @@ TEST(TextImport, LinesByRowReadToTheEnd)
         {"absences, full-width digits and quoted fields",
          u"欠,欠席,－,-,\"８５\",０,１００, 007 ,\"\"\r\n"_qs,
          {scores({u"欠", u"欠", u"欠", u"欠", u"85", u"0", u"100", u"7", u""})}},
+        {"a first line of titles is passed over and the rows start below it",
+         u"国語,社会,,数学\r\n80,75\r\n1\r\n"_qs,
+         {scores({u"80", u"75"}), scores({u"1"})}},
+        {"a first line of blank fields is a row, not titles",
+         u",,\r\n80\r\n"_qs,
+         {scores({}), scores({u"80"})}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -150,10 +156,11 @@ TEST(TextImport, EveryBadCellIsNamedAndNothingIsWritten)
             EXPECT_EQ(t.row(r), Old) << r;
     }
 
-    // Twenty-five bad cells: ten are listed, the rest counted.
+    // Twenty-five bad cells below a line of scores (a first line of nothing but text
+    // would be titles): ten are listed, the rest counted.
     Import t;
-    const ImportPlan plan =
-        planImport(u"x,x,x,x,x\r\n"_qs.repeated(5), subjectColumnsOnly(), t.session, 8);
+    const ImportPlan plan = planImport(u"1\r\n"_qs + u"x,x,x,x,x\r\n"_qs.repeated(5),
+                                       subjectColumnsOnly(), t.session, 8);
     EXPECT_EQ(plan.problemCount, 25);
     const QStringList report = problemReport(plan).split(u'\n');
     EXPECT_EQ(report.size(), 3 + 10 + 1);
@@ -193,6 +200,35 @@ TEST(TextImport, EncodingsSchoolsFilesComeIn)
     // Neither UTF-8 nor code page 932.
     EXPECT_EQ(decodeText(QByteArray("\x81\x20")), std::nullopt);
     EXPECT_EQ(decodeText(bom + QByteArray("\xFF")), std::nullopt);
+}
+
+TEST(TextImport, TitlesAreOnlyTheFirstLineWithoutAScore)
+{
+    Import keyed;
+    const ImportPlan plan =
+        planImport(u"番号,国語,社会\r\n102,80,70\r\n"_qs, numberAndSubjects(), keyed.session, 8);
+    EXPECT_TRUE(plan.titleLineSkipped);
+    EXPECT_EQ(plan.problemCount, 0);
+    ASSERT_EQ(plan.rows.size(), 1u);
+    EXPECT_EQ(plan.rows[0].row, 2);
+
+    // A score or "欠" among the titles makes the line a row of scores with problems.
+    Import mixed;
+    EXPECT_EQ(mixed.read(u"国語,欠\r\n80\r\n"_qs, subjectColumnsOnly()),
+              QStringList{u"1行目 1列目（国語）：「国語」"_qs});
+    // Titles further down are refused as before.
+    Import later;
+    EXPECT_EQ(later.read(u"80\r\n国語\r\n"_qs, subjectColumnsOnly()),
+              QStringList{u"2行目 1列目（国語）：「国語」"_qs});
+
+    Import fromFile;
+    fromFile.dir.write(u"in.txt"_qs, QByteArray("\x8D\x91\x8C\xEA\r\n80\r\n")); // 国語
+    fromFile.prompter.paths.enqueue(fromFile.dir.path(u"in.txt"_qs));
+    EXPECT_TRUE(
+        importFromFile(fromFile.session, fromFile.prompter, fromFile.grid, subjectColumnsOnly()));
+    EXPECT_EQ(fromFile.prompter.messages,
+              QStringList{u"1行を読み込みました。\n1行目は項目名の行として読み飛ばしました。"_qs});
+    EXPECT_EQ(fromFile.row(1), scores({u"80"}));
 }
 
 TEST(TextImport, FromAFileSaysWhatHappened)

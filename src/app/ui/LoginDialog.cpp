@@ -31,6 +31,15 @@ LoginDialog::LoginDialog(Session &session, Prompter &prompter, QWidget *parent)
     quitButton = new QPushButton(QStringLiteral("中止"), this);
     quitButton->setObjectName(QStringLiteral("quitButton"));
 
+    m_noPasswordHint = new QLabel(
+        QStringLiteral(
+            "パスワードが未登録です。ゲスト用パスワード kyaku で入り、環境設定で登録してく"
+            "ださい。"),
+        this);
+    m_noPasswordHint->setObjectName(QStringLiteral("noPasswordHint"));
+    m_noPasswordHint->setWordWrap(true);
+    m_noPasswordHint->hide();
+
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(loginButton);
@@ -38,6 +47,7 @@ LoginDialog::LoginDialog(Session &session, Prompter &prompter, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(label);
     layout->addWidget(passwordEdit);
+    layout->addWidget(m_noPasswordHint);
     layout->addSpacing(8);
     layout->addLayout(buttons);
     setMinimumWidth(300);
@@ -56,6 +66,9 @@ void LoginDialog::showEvent(QShowEvent *event)
         // A trial run keeps its backups in its own folder, made once the login is done.
         if (!m_session.TrialRun)
             EnsureBackupTree(m_session, m_prompter);
+        m_noPasswordHint->setVisible(NoPasswordRegistered(m_session));
+        // The hint wraps over two lines: the dialog grows to hold them.
+        adjustSize();
     }
     QDialog::showEvent(event);
 }

@@ -3,6 +3,7 @@
 
 #include <QDialog>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 struct Session;
@@ -27,4 +28,6 @@ private:
     Session &m_session;
     Prompter &m_prompter;
     bool m_settingsRead = false;
+    // Shown while no password is registered: how a first start gets in.
+    QLabel *m_noPasswordHint = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "maintenance/ui/EnvironmentDialog.h"
 #include "platform/Prompter.h"
 #include "platform/ui/FormStyle.h"
+#include "platform/ui/HelpWindow.h"
 #include "roster/ui/RosterWindow.h"
 #include "scores/ui/ScoreEntryWindow.h"
 
@@ -212,6 +213,7 @@ void MainWindow::finishRun()
 
 void MainWindow::closeHelpWindows()
 {
+    HelpWindow::closeOpen();
 #ifdef Q_OS_WIN
     // The help viewer's windows close with the program.
     for (const wchar_t *title : {L"トピックの検索: カルテン", L"カルテン"})

@@ -2,6 +2,7 @@
 
 #include "data/Passwords.h"
 #include "data/Session.h"
+#include "data/Settings.h"
 #include "maintenance/Backup.h"
 #include "maintenance/Environment.h"
 #include "maintenance/ui/ClassSettingDialog.h"
@@ -51,9 +52,11 @@ QWidget *EnvironmentDialog::folderGroup()
 {
     auto *group = new QGroupBox(QStringLiteral("フォルダー"), this);
     auto *grid = new QGridLayout(group);
-    dataFolderEdit = new QLineEdit(m_session.DataDir, group);
+    // The folders as the settings file keeps them: relative to the program folder, and
+    // empty for the program folder itself, on the first start as on every other.
+    dataFolderEdit = new QLineEdit(StoredFolder(m_session, m_session.DataDir), group);
     dataFolderEdit->setObjectName(QStringLiteral("dataFolderEdit"));
-    backupFolderEdit = new QLineEdit(m_session.BackDir, group);
+    backupFolderEdit = new QLineEdit(StoredFolder(m_session, m_session.BackDir), group);
     backupFolderEdit->setObjectName(QStringLiteral("backupFolderEdit"));
     dataFolderButton = new QToolButton(group);
     dataFolderButton->setObjectName(QStringLiteral("dataFolderButton"));
@@ -72,6 +75,7 @@ QWidget *EnvironmentDialog::folderGroup()
         button->setToolTip(QStringLiteral("フォルダー選択"));
     }
     for (QLineEdit *edit : {dataFolderEdit, backupFolderEdit}) {
+        edit->setPlaceholderText(QStringLiteral("（プログラムのフォルダー）"));
         edit->installEventFilter(this);
         connect(edit, &QLineEdit::textEdited, this, [this] { m_foldersEdited = true; });
     }

@@ -66,6 +66,9 @@ RosterWindow::RosterWindow(Session &session, Prompter &prompter, QWidget *parent
     buildMenus(popup);
     m_grid->setPopupMenu(popup);
     connect(m_grid, &RosterGridView::cellSelected, this, &RosterWindow::cellSelected);
+    // Each cell the teacher types is one step of the table's history.
+    connect(m_grid->model(), &QAbstractItemModel::dataChanged, this,
+            [this] { m_history.tableChanged(); });
     m_grid->setKeyInterceptor([this](QKeyEvent *event) { return classChangeKey(event); });
 
     m_session.TestNo = -1;
@@ -99,6 +102,8 @@ void RosterWindow::buildMenus(QMenu *popup)
     const QKeySequence none;
     QMenu *file = bar->addMenu(QStringLiteral("ファイル(&F)"));
     add(file, QStringLiteral("開く(&O)..."), none, &RosterWindow::openSchoolYear);
+    add(file, QStringLiteral("保存(&S)"), QKeySequence(Qt::CTRL | Qt::Key_S),
+        &RosterWindow::saveRoster);
     add(file, QStringLiteral("テキスト　読込"), none, &RosterWindow::importText);
     add(file, QStringLiteral("名簿　確認印刷(&P)..."), none, &RosterWindow::printRoster);
     add(file, QStringLiteral("メニューへ(&X)"), none, &QDialog::close);
@@ -110,16 +115,24 @@ void RosterWindow::buildMenus(QMenu *popup)
     add(edit, QStringLiteral("担任設定(&Z)"), none, &RosterWindow::editTeachers);
     edit->addSeparator();
     GridModel &table = m_editor.table();
+    add(edit, QStringLiteral("元に戻す(&U)"), QKeySequence(Qt::CTRL | Qt::Key_Z),
+        [this] { undoChange(false); });
+    add(edit, QStringLiteral("やり直し(&R)"), QKeySequence(Qt::CTRL | Qt::Key_Y),
+        [this] { undoChange(true); })
+        ->setShortcuts(
+            {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     QAction *copy = add(edit, QStringLiteral("コピー(&C)"), QKeySequence(Qt::CTRL | Qt::Key_C),
                         [&table] { copySelection(table); });
-    QAction *cut = add(edit, QStringLiteral("切り取り(&T)"), QKeySequence(Qt::CTRL | Qt::Key_X),
-                       [&table] { cutSelection(table); });
-    QAction *paste = add(edit, QStringLiteral("貼り付け(&P)"), QKeySequence(Qt::CTRL | Qt::Key_V),
-                         [&table] { ::paste(table); });
+    QAction *cut =
+        add(edit, QStringLiteral("切り取り(&T)"), QKeySequence(Qt::CTRL | Qt::Key_X),
+            [this, &table] { m_history.record<CutCommand>([&table] { cutSelection(table); }); });
+    QAction *paste =
+        add(edit, QStringLiteral("貼り付け(&P)"), QKeySequence(Qt::CTRL | Qt::Key_V),
+            [this, &table] { m_history.record<PasteCommand>([&table] { ::paste(table); }); });
     QAction *erase =
         add(edit, QStringLiteral("消去(&D)"), QKeySequence(Qt::Key_Delete), [this, &table] {
             m_grid->setKeepEditing(false);
-            clearSelection(table);
+            m_history.record<DeleteCommand>([&table] { clearSelection(table); });
         });
     for (auto [action, text] :
          {std::pair{copy, u"コピー"}, {cut, u"切り取り"}, {paste, u"貼り付け"}, {erase, u"消去"}}) {
@@ -202,6 +215,7 @@ void RosterWindow::showGrade()
     m_grid->applyColumnWidths();
     m_grid->viewport()->update();
     updateCommands();
+    m_history.reset();
 }
 
 QPoint RosterWindow::yearDialogPosition() const
@@ -226,6 +240,33 @@ void RosterWindow::gradeClick(int grade)
     showGrade();
 }
 
+void RosterWindow::undoChange(bool redo)
+{
+    if (m_change.active() || m_editor.readOnly())
+        return;
+    // A cell being typed into is a change of its own, taken back first.
+    m_grid->setInPlaceEditing(false);
+    redo ? m_history.redo() : m_history.undo();
+    m_grid->pullSelection();
+    // 番号埋込 taken back may be run again; numbers put back close it as the fill does.
+    updateCommands();
+    if (m_editor.table().cell(roster::NumberColumn, 1) != QStringLiteral("-9"))
+        numberFillButton->setEnabled(false);
+}
+
+void RosterWindow::saveRoster()
+{
+    // A class change in progress is saved by its own 実行.
+    if (m_change.active())
+        return;
+    // The cell being typed into is part of what is saved; typing goes on after.
+    const bool editing = m_grid->inPlaceEditing();
+    m_grid->setInPlaceEditing(false);
+    m_editor.saveWithRosterText();
+    if (editing)
+        m_grid->setInPlaceEditing(true);
+}
+
 void RosterWindow::openSchoolYear()
 {
     if (m_change.active())
@@ -246,7 +287,9 @@ void RosterWindow::numberFill()
     dialog.move(frameGeometry().right() + 1, frameGeometry().top());
     if (dialog.exec() != QDialog::Accepted)
         return;
-    roster::applyNumberFill(m_editor.table(), dialog.settings(), m_session.ClassMax);
+    m_history.record<NumberFillCommand>([this, &dialog] {
+        roster::applyNumberFill(m_editor.table(), dialog.settings(), m_session.ClassMax);
+    });
     numberFillButton->setEnabled(false);
 }
 
@@ -392,7 +435,7 @@ void RosterWindow::importText()
     if (path.isEmpty())
         return;
     m_grid->setInPlaceEditing(false);
-    m_editor.importText(path);
+    m_history.record<ImportCommand>([this, &path] { m_editor.importText(path); });
     updateCommands();
 }
 
@@ -462,7 +505,9 @@ void RosterWindow::closePalette()
 
 void RosterWindow::applyPalette(int action)
 {
-    roster::applyPaletteAction(m_editor.table(), roster::PaletteAction(action));
+    m_history.record<PaletteCommand>([this, action] {
+        roster::applyPaletteAction(m_editor.table(), roster::PaletteAction(action));
+    });
     m_grid->pullSelection();
     activateWindow();
     m_grid->setFocus();

@@ -6,6 +6,7 @@
 
 #include "roster/ClassChange.h"
 #include "roster/RosterEditor.h"
+#include "roster/RosterHistory.h"
 
 #include <QDialog>
 #include <functional>
@@ -55,6 +56,8 @@ public:
     void importText();
     void printRoster();
     void openSchoolYear();
+    void saveRoster();
+    void undoChange(bool redo);
     void gradeClick(int grade);
     void applyPalette(int action);
 
@@ -81,6 +84,7 @@ private:
     Session &m_session;
     Prompter &m_prompter;
     RosterEditor m_editor;
+    RosterHistory m_history{m_editor.table()};
     RosterGridView *m_grid = nullptr;
     SexPalette *m_palette = nullptr;
     QToolBar *m_toolBar = nullptr;

@@ -4,6 +4,7 @@
 #include "data/YearFiles.h"
 #include "platform/Cp932.h"
 #include "platform/Prompter.h"
+#include "platform/ui/HelpWindow.h"
 #include "printing/ui/PrintSettings.h"
 #include "printing/ui/PrinterSelection.h"
 #include "printing/ui/PrinterSetupDialog.h"
@@ -18,9 +19,6 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QDesktopServices>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -33,7 +31,6 @@
 #include <QTabBar>
 #include <QToolBar>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -273,15 +270,23 @@ void ScoreEntryWindow::printReports()
 {
     // The reports print what is on disk and in the sheet: the scores are saved first.
     m_entry.storeAndWrite();
+    updateStatus();
     ReportDialog dialog(m_session, m_prompter, m_tabs->tabText(m_tabs->currentIndex()), this);
     dialog.move(frameGeometry().left() + 5, geometry().top() + m_toolBar->height());
     dialog.exec();
+}
+
+void ScoreEntryWindow::saveScores()
+{
+    m_entry.save();
+    updateStatus();
 }
 
 void ScoreEntryWindow::openSchoolYear()
 {
     m_entry.storeAndWrite();
     m_entry.writeSheetData();
+    updateStatus();
     if (!m_chooseSchoolYear || !m_chooseSchoolYear(this))
         return;
     m_entry.openGrade(ScoreEntry::OpenMoment::Reopen);
@@ -306,8 +311,10 @@ void ScoreEntryWindow::importText()
         return;
     TextImportDialog dialog(m_session, m_prompter, m_entry.grid(), this);
     dialog.move(frameGeometry().right() + 1, frameGeometry().top());
+    const GridSnapshot before = m_entry.scoreSnapshot();
     if (dialog.exec() == QDialog::Accepted) {
         m_entry.dropPendingDigit();
+        m_entry.recordImport(before);
         // Imported scores are typing not yet saved: the crash journal keeps them too.
         m_entry.journalChanges();
     }
@@ -315,6 +322,8 @@ void ScoreEntryWindow::importText()
 
 void ScoreEntryWindow::exportText()
 {
+    // The export reads the sheet: the grid's typing goes there first.
+    m_entry.storeGrid();
     TextExportDialog dialog(m_session, m_prompter, this);
     dialog.move(frameGeometry().right() + 1, frameGeometry().top());
     dialog.exec();
@@ -322,16 +331,24 @@ void ScoreEntryWindow::exportText()
 
 void ScoreEntryWindow::showHelp()
 {
-    const QFileInfo program(QCoreApplication::applicationFilePath());
-    const QString help = program.absolutePath() + QLatin1Char('/') + program.completeBaseName() +
-                         QStringLiteral(".hlp");
-    QDesktopServices::openUrl(QUrl::fromLocalFile(help));
+    if (!HelpWindow::showContents())
+        m_prompter.message(QStringLiteral("ヘルプのファイルが見つかりません。"));
+}
+
+void ScoreEntryWindow::undoChange()
+{
+    // With nothing left to take back, Ctrl+Z reads the file again as it always has.
+    if (m_entry.canUndo())
+        m_entry.undo();
+    else
+        reloadScores();
+    updateStatus();
 }
 
 void ScoreEntryWindow::reloadScores()
 {
-    // Ctrl+Z is the key every teacher presses to undo one mistake; throwing away
-    // everything typed since the last save needs a yes.
+    // Reading the file again throws away everything typed since the last save: that
+    // needs a yes.
     if (m_entry.holdsUnsavedScores() &&
         m_prompter.askSafely(QStringLiteral("入力中の素点を破棄して、ファイルから読み直しますか？"),
                              Prompter::Buttons::YesNo) != Prompter::Answer::Yes)

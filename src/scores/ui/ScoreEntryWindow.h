@@ -63,11 +63,13 @@ private:
     void gradeClick(int grade);
     void switchToTest(int index);
     void openSchoolYear();
+    void saveScores();
     void importText();
     void exportText();
     void showHelp();
     void setUpPrinter();
     void reloadScores();
+    void undoChange();
     void findStudent();
     void findNext();
 

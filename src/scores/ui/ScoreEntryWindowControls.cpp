@@ -3,6 +3,8 @@
 #include "scores/ui/ScoreEntryWindow.h"
 
 #include "platform/ui/FormStyle.h"
+#include "reports/GradeWorkbook.h"
+#include "reports/ui/ProgressWindow.h"
 #include "scores/ui/ScoreGridView.h"
 
 #include <QAction>
@@ -37,8 +39,14 @@ void ScoreEntryWindow::buildMenus(QMenu *popup)
     const QKeySequence none;
     QMenu *file = bar->addMenu(QStringLiteral("ファイル(&F)"));
     add(file, QStringLiteral("開く(&O)..."), none, &ScoreEntryWindow::openSchoolYear);
+    add(file, QStringLiteral("保存(&S)"), QKeySequence(Qt::CTRL | Qt::Key_S),
+        &ScoreEntryWindow::saveScores);
     add(file, QStringLiteral("テキスト 読込"), none, &ScoreEntryWindow::importText);
     add(file, QStringLiteral("テキスト 書込"), none, &ScoreEntryWindow::exportText);
+    add(file, QStringLiteral("エクセル出力"), none, [this] {
+        m_entry.storeAndWrite();
+        ChooseAndExportGradeWorkbook(m_session, m_prompter);
+    });
     add(file, QStringLiteral("プリンタ設定(&P)"), none, &ScoreEntryWindow::setUpPrinter);
     add(file, QStringLiteral("シート属性(&S)"), none, &ScoreEntryWindow::editSheetAttributes);
     add(file, QStringLiteral("メニューへ(&X)"), none, &QDialog::close);
@@ -50,8 +58,16 @@ void ScoreEntryWindow::buildMenus(QMenu *popup)
         &ScoreEntryWindow::enterByStudent);
     add(edit, QStringLiteral("未試験科目指定"), QKeySequence(Qt::Key_F4),
         &ScoreEntryWindow::chooseUntestedSubjects);
-    add(edit, QStringLiteral("素点読み直し(&U)"), QKeySequence(Qt::CTRL | Qt::Key_Z),
-        &ScoreEntryWindow::reloadScores);
+    add(edit, QStringLiteral("元に戻す(&Z)"), QKeySequence(Qt::CTRL | Qt::Key_Z),
+        &ScoreEntryWindow::undoChange);
+    QAction *redo =
+        add(edit, QStringLiteral("やり直し(&R)"), QKeySequence(Qt::CTRL | Qt::Key_Y), [this] {
+            m_entry.redo();
+            updateStatus();
+        });
+    redo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    add(edit, QStringLiteral("素点読み直し(&U)"), none, &ScoreEntryWindow::reloadScores);
     QAction *copy = add(edit, QStringLiteral("複写(&C)"), QKeySequence(Qt::CTRL | Qt::Key_C),
                         [this] { m_entry.copy(); });
     QAction *cut = add(edit, QStringLiteral("切り取り(&X)"), QKeySequence(Qt::CTRL | Qt::Key_X),
@@ -68,6 +84,10 @@ void ScoreEntryWindow::buildMenus(QMenu *popup)
     QMenu *print = bar->addMenu(QStringLiteral("印刷(&P)"));
     add(print, QStringLiteral("テスト結果印刷(&T)"), none, &ScoreEntryWindow::printReports);
     add(print, QStringLiteral("個表印刷(&K)"), none, &ScoreEntryWindow::printRawScores);
+    add(print, QStringLiteral("成績推移(&G)"), QKeySequence(Qt::Key_F6), [this] {
+        m_entry.storeAndWrite();
+        ShowProgressWindow(this, m_session, m_prompter, m_entry.grid().currentRow());
+    });
     QMenu *help = bar->addMenu(QStringLiteral("ヘルプ(&H)"));
     add(help, QStringLiteral("目次(&C)"), none, &ScoreEntryWindow::showHelp);
 

@@ -77,14 +77,28 @@ QWidget *TextExportDialog::makeEncodingGroup()
     auto *group = new QGroupBox(QStringLiteral("文字コード"), this);
     auto *cp932 = new QRadioButton(QStringLiteral("シフトJIS"), group);
     cp932->setObjectName(QStringLiteral("cp932Button"));
-    cp932->setChecked(true);
     // Excel reads a UTF-8 file as UTF-8 only when it starts with the byte-order mark.
     m_utf8 = new QRadioButton(QStringLiteral("UTF-8（BOM付き）"), group);
     m_utf8->setObjectName(QStringLiteral("utf8Button"));
+    const ExportPreference last = readExportPreference(m_session);
+    (last.utf8 ? m_utf8 : cp932)->setChecked(true);
+    // Written as "欠", an absence comes back as an absence when the file is read in.
+    m_absentMark = new QCheckBox(QStringLiteral("欠席を「欠」で書く"), group);
+    m_absentMark->setObjectName(QStringLiteral("absentMarkBox"));
+    m_absentMark->setChecked(absentAsMarkByDefault(last, encoding()));
+    connect(m_utf8, &QRadioButton::toggled, this,
+            [this](bool utf8) { m_absentMark->setChecked(utf8); });
     auto *layout = new QVBoxLayout(group);
     layout->addWidget(cp932);
     layout->addWidget(m_utf8);
+    layout->addWidget(m_absentMark);
     return group;
+}
+
+ExportChoice::Encoding TextExportDialog::encoding() const
+{
+    return m_utf8->isChecked() ? ExportChoice::Encoding::Utf8WithBom
+                               : ExportChoice::Encoding::Cp932;
 }
 
 void TextExportDialog::done(int result)
@@ -92,8 +106,9 @@ void TextExportDialog::done(int result)
     if (result == QDialog::Accepted) {
         ExportChoice choice;
         choice.items = m_items->columns();
-        choice.encoding = m_utf8->isChecked() ? ExportChoice::Encoding::Utf8WithBom
-                                              : ExportChoice::Encoding::Cp932;
+        choice.encoding = encoding();
+        choice.absentAsMark = m_absentMark->isChecked();
+        rememberExportPreference(m_session, m_prompter, {m_utf8->isChecked(), choice.absentAsMark});
         choice.boyText = m_boy->currentText();
         choice.girlText = m_girl->currentText();
         choice.classes.assign(m_classes.size(), false);

@@ -1,6 +1,8 @@
 // "テキスト書き込み": the columns and classes of the current test to write as text, and
-// the text's encoding.
+// the text's encoding, and whether an absence is written as "欠".
 #pragma once
+
+#include "scores/TextExchange.h"
 
 #include <QDialog>
 #include <vector>
@@ -21,6 +23,7 @@ public:
 
 private:
     QWidget *makeEncodingGroup();
+    textexchange::ExportChoice::Encoding encoding() const;
 
     Session &m_session;
     Prompter &m_prompter;
@@ -29,4 +32,5 @@ private:
     QComboBox *m_boy = nullptr;
     QComboBox *m_girl = nullptr;
     QRadioButton *m_utf8 = nullptr;
+    QCheckBox *m_absentMark = nullptr;
 };

@@ -1,5 +1,5 @@
 // Pictures of the main forms for a person to look at, written only when
-// KARUTEN_SCREENSHOT_DIR names a folder (run under xvfb-run with the xcb platform).
+// KARUTEN_SCREENSHOT_DIR names a folder: scripts/screenshots.sh runs them, not the test command.
 #include "app/ui/LoginDialog.h"
 #include "app/ui/MainWindow.h"
 #include "data/Helpers.h"
@@ -11,6 +11,7 @@
 #include "maintenance/ui/EnvironmentDialog.h"
 #include "maintenance/ui/RestoreDialog.h"
 #include "platform/ScriptedPrompter.h"
+#include "platform/ui/HelpWindow.h"
 #include "printing/ui/PrinterSelection.h"
 #include "printing/ui/PrinterSetupDialog.h"
 #include "scores/ScoreCells.h"
@@ -20,6 +21,7 @@
 
 #include <QDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <gtest/gtest.h>
 
 namespace {
@@ -80,9 +82,25 @@ TEST(Screenshots, MainFormsOfTheShell)
     printing::PrinterSetupDialog printerSetup(printing::CurrentPrinter());
     snap(printerSetup, QStringLiteral("printer-setup"));
     snapScoreEntry(dir.path(QStringLiteral("entry")));
-    // Last: showing the login dialog reads the (missing) settings file into the session.
+    // Last: showing the login dialog reads the (missing) settings file into the session,
+    // so it shows the hint of a first start.
     LoginDialog login(session, prompter);
     snap(login, QStringLiteral("login"));
+}
+
+TEST(Screenshots, HelpWindow)
+{
+    if (qEnvironmentVariableIsEmpty("KARUTEN_SCREENSHOT_DIR"))
+        GTEST_SKIP() << "KARUTEN_SCREENSHOT_DIR is not set";
+    HelpWindow::setGuideFolders(
+        {QDir::cleanPath(QStringLiteral(KARUTEN_TEST_DATA "/../../docs/guide"))});
+    HelpWindow *help = HelpWindow::showContents();
+    ASSERT_NE(help, nullptr);
+    snap(*help, QStringLiteral("help-contents"));
+    help->browser()->setSource(QUrl(QStringLiteral("scores.md")));
+    snap(*help, QStringLiteral("help-scores"));
+    HelpWindow::closeOpen();
+    HelpWindow::setGuideFolders({});
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "support/TempDir.h"
 
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -62,6 +63,22 @@ protected:
     ScriptedPrompter prompter;
 };
 
+TEST_F(StartupTest, LoginHintNamesTheGuestPasswordOnlyWhileNoneIsRegistered)
+{
+    const auto hintShown = [this] {
+        LoginDialog dialog(session, prompter);
+        dialog.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        auto *hint = dialog.findChild<QLabel *>(QStringLiteral("noPasswordHint"));
+        EXPECT_EQ(hint->text(), QStringLiteral("パスワードが未登録です。ゲスト用パスワード kyaku "
+                                               "で入り、環境設定で登録してください。"));
+        return hint->isVisible();
+    };
+    EXPECT_TRUE(hintShown());
+    dir.write(QStringLiteral("karuten.ini"), "[Data]\r\nPassWord3=6734\r\n");
+    EXPECT_FALSE(hintShown());
+}
+
 TEST_F(StartupTest, FirstRunAsGuestLeadsThroughTheEnvironmentDialogToANewYear)
 {
     session.DataPath.clear(); // derived by the login dialog from the settings
@@ -93,7 +110,9 @@ TEST_F(StartupTest, FirstRunAsGuestLeadsThroughTheEnvironmentDialogToANewYear)
         QTest::mouseClick(d->okButton, Qt::LeftButton);
     });
     menu.show();
-    QTRY_COMPARE(menu.windowTitle(), QStringLiteral("『カルテン』 Ver 1.3 2007年度１年"));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return menu.windowTitle() == QStringLiteral("『カルテン』 Ver 1.3 2007年度１年");
+    })) << qPrintable(menu.windowTitle());
 
     EXPECT_TRUE(stayedOnCancel);
     EXPECT_TRUE(classDialogTitled);
@@ -124,7 +143,9 @@ TEST_F(StartupTest, GuestIsRefusedScoreEntry)
     session.LoginCode = GuestCode;
     MainWindow menu(session, prompter);
     menu.show();
-    QTRY_COMPARE(menu.windowTitle(), QStringLiteral("『カルテン』 Ver 1.3 2007年度１年"));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return menu.windowTitle() == QStringLiteral("『カルテン』 Ver 1.3 2007年度１年");
+    })) << qPrintable(menu.windowTitle());
 
     QTest::mouseClick(menu.scoreEntryButton, Qt::LeftButton);
 
@@ -159,7 +180,9 @@ TEST_F(StartupTest, ClosingRotatesTheBackupsOnlyAfterAScoreChange)
 
         MainWindow menu(session, prompter);
         menu.show();
-        QTRY_VERIFY(menu.windowTitle().contains(QStringLiteral("2007年度")));
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return menu.windowTitle().contains(QStringLiteral("2007年度"));
+        })) << qPrintable(menu.windowTitle());
         session.ScoreChanged = changed;
         menu.close();
 
@@ -183,7 +206,8 @@ TEST(SingleInstance, SecondCopyFindsTheFirstAndAsksItForward)
 
     SingleInstance second(key);
     EXPECT_FALSE(second.claim());
-    QTRY_COMPARE(woken.count(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return woken.count() >= 1; }));
+    EXPECT_EQ(woken.count(), 1);
 }
 
 TEST(SingleInstance, BringingForwardRestoresAMinimisedWindow)

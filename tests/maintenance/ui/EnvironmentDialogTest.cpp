@@ -70,7 +70,7 @@ TEST(EnvironmentDialog, RestoreListsTheGenerationsWithDatesAndBringsOneBack)
     EXPECT_FALSE(listed[2].isEmpty());
     EXPECT_EQ(listed.mid(3, 2), (QStringList{QString(), QString()}));
     EXPECT_EQ(listed[5], QStringLiteral(" 3"));
-    EXPECT_EQ(listed[6], BackupDateText(Saved));
+    EXPECT_EQ(listed[6], QStringLiteral("2007/07/20 16:05:09"));
     EXPECT_EQ(listed[7], QString());
     EXPECT_FALSE(listed[8].isEmpty());
     EXPECT_EQ(prompter.questions.size(), 1);
@@ -131,7 +131,34 @@ TEST(EnvironmentDialog, KeyboardStartsInTheDataFolderAndEndsAtOkAndCancel)
               (QList<QWidget *>{dialog.okButton, dialog.cancelButton}));
     EXPECT_EQ(dialog.focusWidget(), dialog.dataFolderEdit);
     // Entering the box selects its text, so typing replaces the folder.
-    QTRY_COMPARE(dialog.dataFolderEdit->selectedText(), QStringLiteral("data\\"));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return dialog.dataFolderEdit->selectedText() == QStringLiteral("data\\");
+    })) << qPrintable(dialog.dataFolderEdit->selectedText());
+}
+
+TEST(EnvironmentDialog, RelativeFolderBoxesShowTheFoldersAsStored)
+{
+    TempDir dir;
+    const struct
+    {
+        QString held; // as the session holds it after reading the settings
+        QString shown;
+    } cases[] = {
+        {dir.slashed(), QString()}, // first start: no key, the program folder
+        {QString(), QString()},     // the program folder as stored
+        {QStringLiteral("data\\"), QStringLiteral("data\\")},
+        {QStringLiteral("..\\backup\\"), QStringLiteral("..\\backup\\")},
+        {dir.path(QStringLiteral("school/")), QStringLiteral("school\\")},
+    };
+    for (const auto &c : cases) {
+        Session session;
+        session.ProgramDir = dir.slashed();
+        session.DataDir = session.BackDir = c.held;
+        ScriptedPrompter prompter;
+        EnvironmentDialog dialog(session, prompter, false);
+        EXPECT_EQ(dialog.dataFolderEdit->text(), c.shown) << c.held.toStdString();
+        EXPECT_EQ(dialog.backupFolderEdit->text(), c.shown) << c.held.toStdString();
+    }
 }
 
 TEST(FolderChooser, OpensShowingTheFolderOfTheEditBox)
@@ -150,7 +177,8 @@ TEST(FolderChooser, OpensShowingTheFolderOfTheEditBox)
     EXPECT_EQ(chooser.folder(), folder);
     EXPECT_EQ(chooser.focusWidget(), tree);
     // The chosen folder is in sight, not scrolled away below the root's folders.
-    QTRY_VERIFY(tree->viewport()->rect().contains(tree->visualRect(tree->currentIndex())));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return tree->viewport()->rect().contains(tree->visualRect(tree->currentIndex())); }));
 }
 
 } // namespace

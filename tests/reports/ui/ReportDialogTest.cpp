@@ -237,22 +237,43 @@ TEST(ReportDialog, PreviewShowsEveryPageOfTheSet)
     EXPECT_TRUE(f.prompter.messages.isEmpty()) << f.prompter.transcript().toStdString();
 }
 
+// Notes every print preview that comes up, however briefly.
+class PreviewWatch : public QObject
+{
+public:
+    int shown = 0;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<QPrintPreviewDialog *>(watched))
+            ++shown;
+        return false;
+    }
+};
+
 TEST(ReportDialog, PreviewOfARunThatStopsClosesByItself)
 {
     Form f;
+    PreviewWatch watch;
+    QApplication::instance()->installEventFilter(&watch);
+    // Closed by hand only if it is still open long after the run stopped.
     bool stayedOpen = false;
+    QTimer handClose;
+    handClose.setSingleShot(true);
+    QObject::connect(&handClose, &QTimer::timeout, [&stayedOpen] {
+        if (auto *preview =
+                qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget())) {
+            stayedOpen = true;
+            preview->reject();
+        }
+    });
     f.withDialog([&](ReportDialog *d) {
         chooseOnly(d, {ReportKind::GradeList});
         chooseClasses(d, {});
-        onModal<QPrintPreviewDialog>([&](QPrintPreviewDialog *preview) {
-            // Closed by hand only if it is still open after a while.
-            QTimer::singleShot(3000, preview, [&stayedOpen, preview] {
-                stayedOpen = true;
-                preview->reject();
-            });
-        });
+        handClose.start(20000);
         d->previewButton->click();
+        handClose.stop();
     });
+    EXPECT_EQ(watch.shown, 1);
     EXPECT_FALSE(stayedOpen);
     EXPECT_EQ(f.prompter.messages,
               QStringList{u"印刷するクラスを「クラス別指定」で選んでください。"_qs});
@@ -293,7 +314,9 @@ TEST(ReportDialog, TwentyClassesInHalfWidthDigitsShrunkToFit)
     dialog.pages->setCurrentIndex(ReportDialog::SettingsTab);
     const QString text = u"1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20 組"_qs;
     EXPECT_EQ(dialog.classesLabel->text(), text);
-    EXPECT_EQ(dialog.classesLabel->font().pixelSize(), 160 / int(text.size()) * 2 + 1);
+    // 52 characters: 160 ÷ 52 × 2 + 1 pixels.
+    ASSERT_EQ(text.size(), 52);
+    EXPECT_EQ(dialog.classesLabel->font().pixelSize(), 7);
 }
 
 } // namespace

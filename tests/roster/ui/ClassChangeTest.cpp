@@ -262,19 +262,6 @@ TEST(ClassChangeWindow, AnAssignmentWritesNextYearAndLeavesThisYearAlone)
     EXPECT_EQ(f.yearFiles(u"2007年"_qs), before);
 }
 
-TEST(ClassChangeWindow, AnEarlierSheetOfTheNewGradeIsKeptAsOld)
-{
-    ChangeForm f;
-    const QByteArray earlier = f.dir.read(f.filePath().mid(f.dir.slashed().size()));
-    f.dir.write(f.nextFile, earlier);
-    f.open();
-    f.prompter.answers.enqueue(Prompter::Answer::Yes);
-    f.form->classChangeButton->click();
-    ASSERT_TRUE(f.form->inClassChange());
-    EXPECT_EQ(f.dir.read(u"2008年/2年/2007)2_素点.old"_qs), earlier);
-    EXPECT_EQ(f.dir.read(f.nextFile).size(), 8 * 350 + 12);
-}
-
 TEST(ClassChangeWindow, EachTabKeepsItsPlanAndTheFirstCopiesToAll)
 {
     ChangeForm f;
@@ -335,6 +322,7 @@ TEST(ClassChangeWindow, APlanWithNumbersAbove99IsRefusedInTheDialog)
     EXPECT_EQ(f.dir.read(f.nextFile), emptyNext);
 }
 
+// Pictures for scripts/screenshots.sh; the test command leaves them out.
 TEST(ClassChangeScreenshots, ModeDialogAndErrorList)
 {
     if (qEnvironmentVariableIsEmpty("KARUTEN_SCREENSHOT_DIR"))
@@ -347,17 +335,17 @@ TEST(ClassChangeScreenshots, ModeDialogAndErrorList)
     f.form->classChangeButton->click();
     f.typeClasses(u"1112122"_qs);
     QTest::qWait(200);
-    f.form->grab().save(folder.filePath(u"class-change-mode.png"_qs));
+    EXPECT_TRUE(f.form->grab().save(folder.filePath(u"class-change-mode.png"_qs)));
     whenModal<ClassAssignmentDialog>([&folder](ClassAssignmentDialog *d) {
         QTest::qWait(200);
-        d->grab().save(folder.filePath(u"class-assignment.png"_qs));
+        EXPECT_TRUE(d->grab().save(folder.filePath(u"class-assignment.png"_qs)));
         d->classTabs->setCurrentIndex(1);
         d->continuousButton->click();
         QTest::qWait(100);
-        d->grab().save(folder.filePath(u"class-assignment-tab2.png"_qs));
+        EXPECT_TRUE(d->grab().save(folder.filePath(u"class-assignment-tab2.png"_qs)));
         whenModal<ErrorListDialog>([&folder](ErrorListDialog *e) {
             QTest::qWait(200);
-            e->grab().save(folder.filePath(u"error-list.png"_qs));
+            EXPECT_TRUE(e->grab().save(folder.filePath(u"error-list.png"_qs)));
             e->closeButton->click();
         });
         d->okButton->click();

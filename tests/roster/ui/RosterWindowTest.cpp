@@ -257,6 +257,7 @@ TEST(TeacherNamesDialog, NamesSurviveTabSwitchesAndGoToClassDat)
     EXPECT_EQ(reread.TeacherName[2][3], cp932::bytesOf("佐藤"));
 }
 
+// Pictures for scripts/screenshots.sh; the test command leaves them out.
 TEST(RosterScreenshots, EditorPaletteAndDialogs)
 {
     if (qEnvironmentVariableIsEmpty("KARUTEN_SCREENSHOT_DIR"))
@@ -267,7 +268,7 @@ TEST(RosterScreenshots, EditorPaletteAndDialogs)
     f.open();
     whenModal<NumberFillDialog>([&folder](NumberFillDialog *dialog) {
         QTest::qWait(200);
-        dialog->grab().save(folder.filePath(u"number-fill.png"_qs));
+        EXPECT_TRUE(dialog->grab().save(folder.filePath(u"number-fill.png"_qs)));
         dialog->okButton->click();
     });
     f.form->numberFillButton->click();
@@ -277,15 +278,16 @@ TEST(RosterScreenshots, EditorPaletteAndDialogs)
     f.table().setCell(KanaColumn, 3, u"たかはし　はなこ"_qs);
     f.select(SexColumn, 2);
     QTest::qWait(200);
-    f.form->grab().save(folder.filePath(u"roster-editor.png"_qs));
-    f.form->palette()->grab().save(folder.filePath(u"sex-palette.png"_qs));
+    EXPECT_TRUE(f.form->grab().save(folder.filePath(u"roster-editor.png"_qs)));
+    EXPECT_TRUE(f.form->palette()->grab().save(folder.filePath(u"sex-palette.png"_qs)));
     // The whole screen shows the palette standing beside the editor.
-    f.form->screen()->grabWindow(0).save(folder.filePath(u"roster-with-palette.png"_qs));
+    EXPECT_TRUE(
+        f.form->screen()->grabWindow(0).save(folder.filePath(u"roster-with-palette.png"_qs)));
     TeacherNamesDialog teachers(f.session, f.prompter);
     teachers.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&teachers));
     QTest::qWait(200);
-    teachers.grab().save(folder.filePath(u"teacher-names.png"_qs));
+    EXPECT_TRUE(teachers.grab().save(folder.filePath(u"teacher-names.png"_qs)));
 }
 
 TEST(RosterWindow, TheMainMenuOpensItAndGetsItBackOnClose)

@@ -103,33 +103,24 @@ TEST(ScoreEntryWindow, TwoDigitEntryAndAdvance)
     }
 }
 
-TEST(ScoreEntryWindow, CursorStopsAtTheEndInBothDirections)
+// Where the cursor goes: ScoreEntryTest. Here the keys and the colours of the form.
+TEST(ScoreEntryWindow, F2SwitchesToVerticalEntry)
 {
     Form f;
     f.open();
-    f.goTo(9, 11);
-    f.type("80");
-    EXPECT_EQ(f.at(), std::make_pair(9, 11));
-    EXPECT_EQ(f.cell(9, 11), u"80"_qs);
-
-    QTest::keyClick(f.form.get(), Qt::Key_F2); // vertical entry
+    QTest::keyClick(f.form.get(), Qt::Key_F2);
     EXPECT_FALSE(f.session.EntryDirection);
-    f.goTo(9, 11);
-    f.type("70");
-    EXPECT_EQ(f.at(), std::make_pair(9, 11));
     f.goTo(1, 10);
     f.type("70");
     EXPECT_EQ(f.at(), std::make_pair(1, 11));
 }
 
-TEST(ScoreEntryWindow, UntestedSubjectIsSkippedAndGrey)
+TEST(ScoreEntryWindow, UntestedSubjectIsGrey)
 {
     Form f;
     f.session.UntestedMark[1][1] = NotTestedMark();
     f.open();
-    f.goTo(9, 2);
-    f.type("66");
-    EXPECT_EQ(f.at(), std::make_pair(2, 4)); // slot 3 is empty
+    f.goTo(9, 2); // away from the cells looked at
     EXPECT_EQ(f.cellColour(columnOfSubject(1), 1), QColor(128, 128, 128));
     EXPECT_NE(f.cellColour(columnOfSubject(2), 1), QColor(128, 128, 128));
 }
@@ -370,15 +361,15 @@ TEST(ScoreEntryWindow, DeleteFillButtonsAndReload)
     // (the default) keeps the typing.
     const QString question = u"入力中の素点を破棄して、ファイルから読み直しますか？"_qs;
     f.prompter.answers.enqueue(Prompter::Answer::No);
-    QTest::keyClick(f.view(), Qt::Key_Z, Qt::ControlModifier);
+    f.action(u"素点読み直し(&U)"_qs)->trigger();
     EXPECT_EQ(f.prompter.safeQuestions, QStringList{question});
     EXPECT_EQ(f.cell(4, 1), u"欠"_qs);
     f.prompter.answers.enqueue(Prompter::Answer::Yes);
-    QTest::keyClick(f.view(), Qt::Key_Z, Qt::ControlModifier);
+    f.action(u"素点読み直し(&U)"_qs)->trigger();
     EXPECT_EQ(f.cell(2, 1), u"51"_qs);
     EXPECT_EQ(f.cell(4, 1), QString());
     // Nothing typed since: it reads again without a question.
-    QTest::keyClick(f.view(), Qt::Key_Z, Qt::ControlModifier);
+    f.action(u"素点読み直し(&U)"_qs)->trigger();
     EXPECT_EQ(f.prompter.questions, (QStringList{question, question}));
 }
 
@@ -392,15 +383,15 @@ TEST(ScoreEntryWindow, StatusLineShowsTheCursorTheCountAndTheLock)
     f.goTo(2, 1);
     QApplication::processEvents();
     // Nine students, nine subjects; test 1 holds three scores each.
-    EXPECT_EQ(status->text(), u"番号 101　生徒　社会　　入力済み 27／81"_qs);
+    EXPECT_EQ(status->text(), u"番号 101　生徒　社会　　入力済み 27／81　　保存済み"_qs);
     f.goTo(4, 1);
     f.type("8");
     EXPECT_TRUE(f.form->entry().pendingDigit());
-    EXPECT_EQ(status->text(), u"番号 101　生徒　理科　　入力済み 28／81"_qs);
+    EXPECT_EQ(status->text(), u"番号 101　生徒　理科　　入力済み 28／81　　未保存 1 件"_qs);
     f.type("0");
     QTest::keyClick(f.view(), Qt::Key_PageDown, Qt::ControlModifier);
     EXPECT_EQ(f.session.TestNo, 2);
-    EXPECT_TRUE(status->text().endsWith(u"入力済み 0／81　　ロック中"_qs))
+    EXPECT_TRUE(status->text().endsWith(u"入力済み 0／81　　保存済み　　ロック中"_qs))
         << status->text().toStdString();
 }
 
@@ -497,7 +488,10 @@ TEST(ScoreEntryWindow, GradeHeldByAnotherProgramOpensReadOnlyAndWritesNothing)
     const QByteArray bytes = f.fileBytes();
 
     f.open();
-    const QDateTime sheetTime = QFileInfo(SheetDataPath(f.session)).lastModified();
+    QFile sheetFile(SheetDataPath(f.session));
+    ASSERT_TRUE(sheetFile.open(QIODevice::ReadOnly));
+    const QByteArray sheet = sheetFile.readAll();
+    sheetFile.close();
     ASSERT_EQ(f.prompter.messages.size(), 1);
     EXPECT_TRUE(f.prompter.messages[0].endsWith(u"読み取り専用で開きます。"_qs));
     auto *status = f.form->findChild<QLabel *>(u"statusLine"_qs);
@@ -516,6 +510,7 @@ TEST(ScoreEntryWindow, GradeHeldByAnotherProgramOpensReadOnlyAndWritesNothing)
     QTest::keyClick(f.view(), Qt::Key_PageDown, Qt::ControlModifier);
     f.form->close();
     EXPECT_EQ(f.fileBytes(), bytes);
-    EXPECT_EQ(QFileInfo(SheetDataPath(f.session)).lastModified(), sheetTime);
+    ASSERT_TRUE(sheetFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(sheetFile.readAll(), sheet);
     EXPECT_TRUE(QFileInfo::exists(GradeLock::pathFor(f.filePath()))) << "still the other's";
 }

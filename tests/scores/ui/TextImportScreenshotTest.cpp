@@ -1,7 +1,7 @@
 // Pictures of the text exchange for a person to look at: the import's column dialog, a
 // refused import's message, the export dialog and the locked test's question, as the
 // desktop program shows them.
-// Written only when KARUTEN_SCREENSHOT_DIR names a folder (run under xvfb-run).
+// Written only when KARUTEN_SCREENSHOT_DIR names a folder: scripts/screenshots.sh runs it.
 #include "platform/ui/QtPrompter.h"
 #include "scores/ScoreEntry.h"
 #include "scores/ScoreEntryFixture.h"
