@@ -44,7 +44,7 @@ bool openRoster(Options &options, Session &session, ScriptedPrompter &prompter, 
 // this import.
 bool mayChange(const Session &session, QString &error)
 {
-    if (const auto holder = GradeLock::holderOf(ScoreFilePath(session)); holder && !holder->stale) {
+    if (const auto holder = GradeLock::heldByOther(ScoreFilePath(session))) {
         error =
             QStringLiteral("このデータは、") + GradeLock::inUseText(*holder) + QStringLiteral("。");
         return false;

@@ -1,5 +1,6 @@
 #include "data/GradeLock.h"
 
+#include "data/Presence.h"
 #include "platform/AtomicFile.h"
 #include "platform/LocalProcess.h"
 #include "platform/Prompter.h"
@@ -87,11 +88,37 @@ std::optional<GradeLock::Holder> GradeLock::holderOf(const QString &scoreFile)
 std::optional<GradeLock::Holder> GradeLock::heldByOther(const QString &scoreFile)
 {
     auto holder = holderOf(scoreFile);
-    if (!holder || holder->stale)
+    const bool own = holder && holder->host == QSysInfo::machineHostName() &&
+                     holder->pid == localprocess::currentId();
+    if (holder && !holder->stale && !own)
+        return holder;
+    return enteringScores(scoreFile);
+}
+
+std::optional<GradeLock::Holder> GradeLock::enteringScores(const QString &scoreFile)
+{
+    const auto others = Presence::others(scoreFile);
+    if (others.isEmpty())
         return std::nullopt;
-    if (holder->host == QSysInfo::machineHostName() && holder->pid == localprocess::currentId())
-        return std::nullopt;
+    Holder holder;
+    holder.user = others.first().user;
+    holder.host = others.first().host;
+    holder.since = others.first().since;
     return holder;
+}
+
+bool GradeLock::share(const QString &scoreFile, Prompter &prompter)
+{
+    release();
+    m_scoreFile = scoreFile;
+    // Score entry shares the grade with the other computers' score entry, never with
+    // what moves students (the roster, a class change, a restore), which holds it alone.
+    if (auto holder = holderOf(scoreFile); holder && !holder->stale)
+        return openReadOnly(*holder, prompter);
+    QString problem;
+    if (!atomicfile::folderWritable(QFileInfo(scoreFile).absolutePath(), &problem))
+        return openReadOnlyFolder(problem, prompter);
+    return true;
 }
 
 bool GradeLock::acquire(const QString &scoreFile, Prompter &prompter)
@@ -107,6 +134,9 @@ bool GradeLock::acquire(const QString &scoreFile, Prompter &prompter)
         if (!holder->stale || !askToBreak(*holder, prompter) || !lock->removeStaleLockFile())
             return openReadOnly(*holder, prompter);
     }
+    // Teachers typing scores elsewhere: what moves students waits for them.
+    if (auto typing = enteringScores(scoreFile))
+        return openReadOnly(*typing, prompter);
     if (lock->tryLock(0)) {
         QFile file(pathFor(scoreFile));
         if (file.open(QIODevice::Append))

@@ -38,9 +38,12 @@ public:
     static bool isLockFile(const QString &path);
     // Who holds the lock of `scoreFile`; nothing when there is no lock file.
     static std::optional<Holder> holderOf(const QString &scoreFile);
-    // The holder of a live lock on `scoreFile` that is not this program: a window of
-    // another copy, here or on another computer. Nothing when the file is free.
+    // The holder of a live lock on `scoreFile` that is not this program (a window of
+    // another copy, here or on another computer), or else someone typing scores into it
+    // elsewhere. Nothing when the file is free.
     static std::optional<Holder> heldByOther(const QString &scoreFile);
+    // The first of the others typing scores into `scoreFile` (their presence files).
+    static std::optional<Holder> enteringScores(const QString &scoreFile);
 
     // Takes the lock of `scoreFile` (giving up one held on another file first). A
     // stale lock is offered for breaking; a lock held by someone else makes this
@@ -48,6 +51,10 @@ public:
     // written (read-only media, a share without rights), with the message saying why:
     // typing that could never be saved is not offered. True unless read-only.
     bool acquire(const QString &scoreFile, Prompter &prompter);
+    // Score entry's way in: no lock is taken, since several computers type one grade at
+    // once; read-only while the grade is held alone elsewhere (the roster) or its folder
+    // cannot be written. True unless read-only.
+    bool share(const QString &scoreFile, Prompter &prompter);
     void release();
 
     bool readOnly() const { return m_readOnly; }

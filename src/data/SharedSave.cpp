@@ -41,6 +41,14 @@ FileState seenBy(const Session &session)
     return FileState{session.SheetSize, session.SheetModified, session.SheetDigest};
 }
 
+// A file another computer owns now is that owner's; one still unowned on disk keeps the
+// claim this program made (written with its next save).
+void takeOwner(Session &session, std::int32_t onDisk)
+{
+    if (onDisk != -1)
+        session.FileCode = onDisk;
+}
+
 void writeSaver(const QString &scoreFile)
 {
     const QByteArray text = GradeLock::currentUser().toUtf8() + '\n' +
@@ -168,7 +176,7 @@ SaveResult save(Session &session, Prompter &prompter, const ConflictChooser &cho
     for (size_t slot = 1; slot < merged.sheet.size() && slot < session.Students.size(); ++slot)
         takeStoredFields(session.Students[slot], merged.sheet[slot]);
     session.StudentsLoaded = theirs.records;
-    session.FileCode = theirs.fileCode;
+    takeOwner(session, theirs.fileCode);
     remember(session, now);
     if (!SheetDiffers(session))
         return SaveResult::Unchanged;
@@ -198,7 +206,7 @@ bool refresh(Session &session)
     for (size_t slot = 1; slot < merged.sheet.size() && slot < session.Students.size(); ++slot)
         takeStoredFields(session.Students[slot], merged.sheet[slot]);
     session.StudentsLoaded = merged.base;
-    session.FileCode = theirs.fileCode;
+    takeOwner(session, theirs.fileCode);
     remember(session, now);
     return true;
 }

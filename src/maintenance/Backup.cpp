@@ -92,6 +92,15 @@ bool isInside(const QString &inner, const QString &outer)
     return in == out || in.startsWith(out + QLatin1Char('/'));
 }
 
+// A save cut short is no data, and a grade's lock or a program's presence belongs to
+// that program, never to a copy.
+bool backedUp(const QFileInfo &entry)
+{
+    const QString name = entry.fileName();
+    return !atomicfile::isTemporary(entry.absoluteFilePath()) && !GradeLock::isLockFile(name) &&
+           !Presence::isPresenceFile(name) && !name.endsWith(QStringLiteral(".savelock"));
+}
+
 // Streams through a save file, so a copy cut short never replaces a good file, then
 // gives the copy the source's date: later copies compare dates to skip unchanged files.
 bool copyFileKeepingDate(const QString &source, const QString &destination)
@@ -146,11 +155,8 @@ bool copyTree(const QString &source, const QString &destination, Prompter *promp
             ok = copyTree(entry.absoluteFilePath(), target, prompter) && ok;
             continue;
         }
-        // Named pipes and devices would block the copy; a save cut short is no data, and
-        // a grade's lock belongs to the program that holds it, never to a copy.
-        if (!entry.isFile() || atomicfile::isTemporary(entry.absoluteFilePath()) ||
-            GradeLock::isLockFile(entry.fileName()) || Presence::isPresenceFile(entry.fileName()) ||
-            entry.fileName().endsWith(QStringLiteral(".savelock")))
+        // Named pipes and devices would block the copy.
+        if (!entry.isFile() || !backedUp(entry))
             continue;
         const QFileInfo existing(target);
         if (existing.exists() && existing.lastModified() == entry.lastModified())
@@ -259,8 +265,7 @@ QMap<QString, QString> backedUpFiles(const QString &folder)
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QFileInfo entry = it.nextFileInfo();
-        if (atomicfile::isTemporary(entry.absoluteFilePath()) ||
-            GradeLock::isLockFile(entry.fileName()))
+        if (!backedUp(entry))
             continue;
         files.insert(root.relativeFilePath(entry.absoluteFilePath()), entry.absoluteFilePath());
     }
@@ -405,8 +410,8 @@ static std::optional<QString> lockedGradeMessage(const Session &session)
 {
     for (int grade = 1; grade <= backup::Grades; ++grade) {
         const auto holder =
-            GradeLock::holderOf(GradeScoreFilePath(session, session.EditYear, grade));
-        if (holder && !holder->stale)
+            GradeLock::heldByOther(GradeScoreFilePath(session, session.EditYear, grade));
+        if (holder)
             return QStringLiteral(
                        "第%1学年のデータは、%2。\n\n使用が終わってからリストアしてください。")
                 .arg(QString::number(grade), GradeLock::inUseText(*holder));

@@ -1,8 +1,10 @@
 #include "scores/ScoreEntry.h"
 
+#include "data/Presence.h"
 #include "data/ScoreFile.h"
 #include "data/ScoreJournal.h"
 #include "data/Session.h"
+#include "data/SharedSave.h"
 #include "data/SheetConfig.h"
 #include "data/YearFiles.h"
 #include "platform/Cp932.h"
@@ -98,10 +100,17 @@ void ScoreEntry::openGrade(OpenMoment moment)
     rememberSavedScores(m_session.StudentsLoaded);
     const int rows = slotRows();
     const bool missing = !QFileInfo::exists(m_session.GradePath + m_session.ScoreFileName);
-    if (missing)
+    if (missing) {
         m_lock.release();
-    else
-        m_lock.acquire(ScoreFilePath(m_session), m_prompter);
+        m_presence.leave();
+    } else {
+        m_lock.share(ScoreFilePath(m_session), m_prompter);
+        if (!m_lock.readOnly())
+            m_presence.enter(ScoreFilePath(m_session));
+        else
+            m_presence.leave();
+    }
+    updateOthers();
     m_hiddenReason.clear();
     if (missing || !m_session.OpenRefusal.isEmpty()) {
         // The teacher declined to create the file, or it could not be read: what is
@@ -219,13 +228,112 @@ bool ScoreEntry::storeAndWrite()
         return true;
     }
     storeGrid();
-    if (!WriteScoreFile(m_session, m_prompter))
+    // The file as another computer may have saved it since: their scores are kept, and
+    // come into this grid.
+    const sharedsave::SaveResult result = sharedsave::save(
+        m_session, m_prompter,
+        m_chooseConflicts ? m_chooseConflicts : [this](QList<sharedsave::Conflict> &conflicts) {
+            return askAboutConflicts(conflicts);
+        });
+    if (result != sharedsave::SaveResult::Saved && result != sharedsave::SaveResult::Unchanged)
         return false;
-    rememberSavedScores(m_session.Students);
+    showSheetScores();
+    rememberSavedScores(m_session.StudentsLoaded);
     // Once the file holds everything, the journal has nothing left to keep.
     if (journalAllowed())
         journal::remove(ScoreFilePath(m_session));
     return true;
+}
+
+bool ScoreEntry::askAboutConflicts(QList<sharedsave::Conflict> &conflicts)
+{
+    const QString saver = sharedsave::saverText(ScoreFilePath(m_session));
+    QStringList lines;
+    for (const sharedsave::Conflict &c : std::as_const(conflicts)) {
+        if (lines.size() == 10) {
+            lines << QStringLiteral("ほかに %1 件").arg(conflicts.size() - 10);
+            break;
+        }
+        const StudentRecord &student = m_session.Students[size_t(c.slot)];
+        lines << QStringLiteral("%1 %2　%3　%4：この画面 %5 ／ ファイル %6")
+                     .arg(student.ClassNo[m_session.EditGrade])
+                     .arg(cp932::toDisplay(student.Name.toByteArray()).trimmed(),
+                          columnTitles()[columnOfSubject(c.subject)],
+                          cp932::toDisplay(m_session.TestName[size_t(c.test)]).trimmed(),
+                          textOfScore(c.mine), textOfScore(c.theirs));
+    }
+    const QString question =
+        QStringLiteral("次の %1 件の点数は、%2 も別の値で保存しています。\n\n")
+            .arg(conflicts.size())
+            .arg(saver) +
+        lines.join(QLatin1Char('\n')) +
+        QStringLiteral("\n\nこの画面の値で保存しますか？\n（いいえ：ファイルの値を残します）");
+    const bool mine =
+        m_prompter.askSafely(question, Prompter::Buttons::YesNo) == Prompter::Answer::Yes;
+    for (sharedsave::Conflict &c : conflicts)
+        c.keepMine = mine;
+    return true;
+}
+
+void ScoreEntry::showSheetScores()
+{
+    if (m_scoresHidden)
+        return;
+    const size_t test = static_cast<size_t>(currentTest());
+    for (int row = 1; row <= slotRows(); ++row) {
+        const StudentRecord &student = m_session.Students[static_cast<size_t>(row)];
+        for (int subject = 1; subject <= sheet::Subjects; ++subject) {
+            const QString text =
+                student.inUse() ? textOfScore(student.Score[test][static_cast<size_t>(subject)])
+                                : QString();
+            if (m_grid.cell(columnOfSubject(subject), row) != text)
+                m_grid.setCell(columnOfSubject(subject), row, text);
+        }
+    }
+    rememberJournaledScores();
+}
+
+bool ScoreEntry::refreshFromOthers()
+{
+    updateOthers();
+    if (m_scoresHidden || readOnly() || m_pendingDigit)
+        return false;
+    storeGrid();
+    if (!sharedsave::refresh(m_session))
+        return false;
+    showSheetScores();
+    rememberSavedScores(m_session.StudentsLoaded);
+    rebaseJournal();
+    return true;
+}
+
+void ScoreEntry::rebaseJournal()
+{
+    // The journal applies to one state of the file: after another computer's save its
+    // entries are written again against the file as it is now.
+    if (!journalAllowed())
+        return;
+    const QString scoreFile = ScoreFilePath(m_session);
+    journal::remove(scoreFile);
+    for (int slot = 1; slot <= slotRows(); ++slot) {
+        const StudentRecord &now = m_session.Students[size_t(slot)];
+        const StudentRecord &saved = m_session.StudentsLoaded[size_t(slot)];
+        for (int test = 1; test <= sheet::Tests; ++test)
+            for (int subject = 1; subject <= sheet::Subjects; ++subject) {
+                const std::int16_t value = now.Score[size_t(test)][size_t(subject)];
+                if (value != saved.Score[size_t(test)][size_t(subject)] &&
+                    !journal::append(scoreFile, m_session.FileCode,
+                                     journal::Entry{test, slot, subject, value}))
+                    tellJournalFailed();
+            }
+    }
+}
+
+void ScoreEntry::updateOthers()
+{
+    const bool open = QFileInfo::exists(ScoreFilePath(m_session));
+    m_othersText = open ? Presence::othersText(ScoreFilePath(m_session)) : QString();
+    m_presence.renew();
 }
 
 bool ScoreEntry::save()
@@ -429,6 +537,7 @@ bool ScoreEntry::closeForm()
     if (!writeSheetData())
         return false;
     m_lock.release();
+    m_presence.leave();
     return true;
 }
 
@@ -519,5 +628,7 @@ QString ScoreEntry::statusText() const
         parts << QStringLiteral("ロック中");
     if (readOnly())
         parts << m_lock.statusText();
+    if (!m_othersText.isEmpty())
+        parts << m_othersText;
     return parts.join(QStringLiteral("　　"));
 }

@@ -5,6 +5,8 @@
 #pragma once
 
 #include "data/GradeLock.h"
+#include "data/Presence.h"
+#include "data/SharedSave.h"
 #include "scores/GridModel.h"
 #include "scores/GridUndo.h"
 
@@ -51,6 +53,17 @@ public:
     // Score cells of every test (the grid's typing included) that differ from the
     // score file as last read or written: what a crash would cost without the journal.
     int unsavedScores() const;
+    // Takes the other computers' saves into the grid (cells not changed here), as the
+    // window does on a timer and when it gets the focus. True when anything came in.
+    bool refreshFromOthers();
+    // A first digit is waiting for its second.
+    bool typingUnderWay() const { return m_pendingDigit; }
+    // Who decides the cells another computer saved with other values; without one the
+    // teacher is asked once for all of them through the prompter.
+    void setConflictChooser(sharedsave::ConflictChooser choose)
+    {
+        m_chooseConflicts = std::move(choose);
+    }
     // sheet.dat of the grade, unless it is open read-only.
     bool writeSheetData();
     // The save step of closing the form; the grade's lock goes with it. False when
@@ -138,6 +151,12 @@ private:
     void offerRecovery();
     // Says once per window that typing is not being journaled.
     void tellJournalFailed();
+    bool askAboutConflicts(QList<sharedsave::Conflict> &conflicts);
+    // Puts the sheet's scores of the test into the cells that show another value.
+    void showSheetScores();
+    void rebaseJournal();
+    // Reads who else has the grade open, for the status line.
+    void updateOthers();
     void typeKey(QChar ch);
     // The undo step of a key that changed the cell (column, row).
     void recordTyping(int column, int row, const QString &before, bool continuing);
@@ -174,6 +193,9 @@ private:
     // Scores of the current test by (row - 1) * Subjects + subject - 1, as last journaled.
     std::vector<std::int16_t> m_journaled;
     bool m_journalFailureShown = false;
+    Presence m_presence;
+    QString m_othersText;
+    sharedsave::ConflictChooser m_chooseConflicts;
     // Scores of every test as the score file holds them, by slot, test and subject.
     std::vector<std::int16_t> m_saved;
     QUndoStack m_undo;

@@ -7,6 +7,7 @@
 #include "scores/ScoreEntry.h"
 #include "support/FailingDisk.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSysInfo>
 #include <gtest/gtest.h>
@@ -52,13 +53,15 @@ struct Shared : Grade
     }
 };
 
-TEST(GradeLock, SecondSessionOpensReadOnlyAndNeverWrites)
+// What moves students (the roster here) holds the grade alone: score entry elsewhere is
+// read-only meanwhile and says who holds it.
+TEST(GradeLock, WhileTheRosterHoldsTheGradeScoreEntryIsReadOnlyAndNeverWrites)
 {
     Shared g;
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
-    auto first = g.open(g.session, g.prompter);
+    GradeLock roster;
+    ASSERT_TRUE(roster.acquire(g.filePath(), g.prompter));
     const QDateTime after = QDateTime::currentDateTime().addSecs(1);
-    EXPECT_FALSE(first->readOnly());
     ASSERT_TRUE(QFileInfo::exists(g.lockPath()));
     const auto holder = GradeLock::holderOf(g.filePath());
     ASSERT_TRUE(holder.has_value());
@@ -101,40 +104,67 @@ TEST(GradeLock, SecondSessionOpensReadOnlyAndNeverWrites)
     EXPECT_EQ(g.fileBytes(), bytes);
     EXPECT_FALSE(QFileInfo::exists(SheetDataPath(second)));
     EXPECT_FALSE(QFileInfo::exists(g.filePath() + QStringLiteral(".journal")));
-    EXPECT_TRUE(QFileInfo::exists(g.lockPath())) << "the first one's lock stays";
+    EXPECT_TRUE(QFileInfo::exists(g.lockPath())) << "the roster's lock stays";
 
-    first->closeForm();
+    roster.release();
     EXPECT_FALSE(QFileInfo::exists(g.lockPath()));
-    EXPECT_TRUE(QFileInfo::exists(SheetDataPath(g.session)));
 }
 
-TEST(GradeLock, ReleasedOnCloseAndOnGradeSwitch)
+// Several computers type one grade at once: score entry takes no lock, and says it is
+// there through a presence file that follows the window from grade to grade.
+TEST(GradeLock, ScoreEntryLeavesThePresenceOfItsGradeAndTakesNoLock)
 {
     Shared g;
     g.session.EditGrade = 2;
     BuildScorePath(g.session);
     g.writeFile();
-    const QString gradeTwoLock = g.lockPath();
+    const QString gradeTwo = g.filePath();
     g.session.EditGrade = 1;
     BuildScorePath(g.session);
-    const QString gradeOneLock = g.lockPath();
+    const QString gradeOne = g.filePath();
+    const auto presenceOf = [](const QString &scoreFile) {
+        const QFileInfo file(scoreFile);
+        return file.dir()
+            .entryList({file.fileName() + QStringLiteral(".*.presence")}, QDir::Files)
+            .size();
+    };
 
     auto first = g.open(g.session, g.prompter);
-    EXPECT_TRUE(QFileInfo::exists(gradeOneLock));
+    EXPECT_FALSE(first->readOnly());
+    EXPECT_FALSE(QFileInfo::exists(GradeLock::pathFor(gradeOne)));
+    EXPECT_EQ(presenceOf(gradeOne), 1);
     first->switchGrade(2);
-    EXPECT_FALSE(QFileInfo::exists(gradeOneLock));
-    EXPECT_TRUE(QFileInfo::exists(gradeTwoLock));
+    EXPECT_EQ(presenceOf(gradeOne), 0);
+    EXPECT_EQ(presenceOf(gradeTwo), 1);
 
     Session second = g.session;
     second.EditGrade = 1;
     ScriptedPrompter prompter;
     auto other = g.open(second, prompter);
     EXPECT_FALSE(other->readOnly()) << prompter.transcript().toStdString();
-    EXPECT_TRUE(QFileInfo::exists(gradeOneLock));
     other->closeForm();
     first->closeForm();
-    EXPECT_FALSE(QFileInfo::exists(gradeOneLock));
-    EXPECT_FALSE(QFileInfo::exists(gradeTwoLock));
+    EXPECT_EQ(presenceOf(gradeOne), 0);
+    EXPECT_EQ(presenceOf(gradeTwo), 0);
+}
+
+// A teacher typing on another computer: the roster (which moves students) waits, and
+// says who it waits for.
+TEST(GradeLock, TheRosterWaitsForSomeoneTypingScoresElsewhere)
+{
+    Shared g;
+    QFile elsewhere(g.filePath() + QStringLiteral(".PC-12-4242.presence"));
+    ASSERT_TRUE(elsewhere.open(QIODevice::WriteOnly));
+    elsewhere.write("suzuki\nPC-12\n2026-12-13T09:00:00\n");
+    elsewhere.close();
+    GradeLock roster;
+    EXPECT_FALSE(roster.acquire(g.filePath(), g.prompter));
+    EXPECT_TRUE(roster.readOnly());
+    ASSERT_EQ(g.prompter.messages.size(), 1);
+    EXPECT_TRUE(
+        g.prompter.messages[0].startsWith(QStringLiteral("このデータは、suzuki（PC-12）が ")));
+    ASSERT_TRUE(GradeLock::heldByOther(g.filePath()).has_value());
+    EXPECT_EQ(GradeLock::heldByOther(g.filePath())->host, QStringLiteral("PC-12"));
 }
 
 TEST(GradeLock, StaleLockIsOfferedForBreaking)
@@ -164,7 +194,8 @@ TEST(GradeLock, StaleLockIsOfferedForBreaking)
         // No process has this number: pids stay far below it.
         g.leaveLock(c.host, 99999999, c.since);
         g.prompter.answers.enqueue(c.answer);
-        auto entry = g.open(g.session, g.prompter);
+        GradeLock roster;
+        roster.acquire(g.filePath(), g.prompter);
         ASSERT_EQ(g.prompter.questions.size(), c.asked ? 1 : 0);
         if (c.asked) {
             EXPECT_TRUE(g.prompter.questions[0].startsWith(
@@ -172,10 +203,36 @@ TEST(GradeLock, StaleLockIsOfferedForBreaking)
             // Elsewhere the holder may still be at work: No is the default there.
             EXPECT_EQ(g.prompter.safeQuestions.size(), c.host == here ? 0 : 1);
         }
-        EXPECT_EQ(entry->readOnly(), c.readOnly);
+        EXPECT_EQ(roster.readOnly(), c.readOnly);
         EXPECT_EQ(GradeLock::holderOf(g.filePath())->user,
                   c.readOnly ? QStringLiteral("suzuki") : thisUser());
     }
+}
+
+// Two teachers type their own subjects into one grade at once, each saving in turn:
+// the file ends with both, and each grid shows the other's scores after its save.
+TEST(GradeLock, TwoScoreEntriesTypeTheirOwnSubjectsAndBothAreSaved)
+{
+    Shared g;
+    auto first = g.open(g.session, g.prompter);
+    Session second = g.session;
+    ScriptedPrompter prompter;
+    auto other = g.open(second, prompter);
+    ASSERT_FALSE(other->readOnly());
+    first->grid().setCell(columnOfSubject(3), 1, QStringLiteral("80")); // 数学
+    first->journalChanges();
+    other->grid().setCell(columnOfSubject(5), 1, QStringLiteral("65")); // 英語
+    other->journalChanges();
+    ASSERT_TRUE(first->storeAndWrite());
+    ASSERT_TRUE(other->storeAndWrite());
+    EXPECT_EQ(other->grid().cell(columnOfSubject(3), 1), QStringLiteral("80"));
+    ASSERT_TRUE(first->refreshFromOthers());
+    EXPECT_EQ(first->grid().cell(columnOfSubject(5), 1), QStringLiteral("65"));
+    EXPECT_EQ(g.recordOnDisk(1).Score[1][3], 80);
+    EXPECT_EQ(g.recordOnDisk(1).Score[1][5], 65);
+    EXPECT_EQ(g.recordOnDisk(1).Score[1][1], 50) << "nothing else changed";
+    EXPECT_TRUE(g.prompter.messages.isEmpty()) << g.prompter.transcript().toStdString();
+    EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.transcript().toStdString();
 }
 
 } // namespace

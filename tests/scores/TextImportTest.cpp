@@ -2,6 +2,7 @@
 // code, and the check of every cell before anything reaches the grid.
 #include "scores/TextImport.h"
 #include "ScoreEntryFixture.h"
+#include "data/GradeLock.h"
 #include "data/Settings.h"
 #include "scores/ScoreCells.h"
 #include "scores/ScoreEntry.h"
@@ -331,11 +332,13 @@ TEST(TextImport, LockedHiddenAndSupervisorSheets)
     EXPECT_FALSE(mayImport(entry, g.session, g.prompter));
     EXPECT_EQ(g.prompter.messages.size(), 1);
     EXPECT_TRUE(g.prompter.questions.isEmpty());
-    // A grade another program holds is read-only.
+    // A grade another program holds alone (its roster) is read-only.
     Session second = g.session;
     second.LoginCode = g.session.LoginCode = entryfixture::Owner;
     entry.openGrade(ScoreEntry::OpenMoment::Reopen);
     ScriptedPrompter prompter;
+    GradeLock roster;
+    ASSERT_TRUE(roster.acquire(ScoreFilePath(g.session), prompter));
     ScoreEntry other(second, prompter);
     other.openGrade(ScoreEntry::OpenMoment::Creation);
     ASSERT_TRUE(other.readOnly());

@@ -17,6 +17,7 @@
 #include "scores/ui/TextImportDialog.h"
 #include "scores/ui/UntestedSubjectsDialog.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -29,6 +30,7 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -36,6 +38,11 @@
 namespace {
 
 constexpr int DefaultHeight = 600;
+
+// How often the grid looks for other computers' saves, and how long typing rests before
+// it is saved by itself.
+constexpr int OthersInterval = 10 * 1000;
+constexpr int QuietSaveInterval = 30 * 1000;
 
 } // namespace
 
@@ -86,6 +93,16 @@ ScoreEntryWindow::ScoreEntryWindow(Session &session, Prompter &prompter, QWidget
     });
     connect(m_grid->model(), &QAbstractItemModel::dataChanged, this,
             &ScoreEntryWindow::updateStatus);
+    m_othersTimer = new QTimer(this);
+    m_othersTimer->setInterval(OthersInterval);
+    connect(m_othersTimer, &QTimer::timeout, this, &ScoreEntryWindow::takeOthersScores);
+    m_othersTimer->start();
+    m_quietTimer = new QTimer(this);
+    m_quietTimer->setSingleShot(true);
+    m_quietTimer->setInterval(QuietSaveInterval);
+    connect(m_quietTimer, &QTimer::timeout, this, &ScoreEntryWindow::saveAfterQuiet);
+    connect(m_grid->model(), &QAbstractItemModel::dataChanged, m_quietTimer,
+            qOverload<>(&QTimer::start));
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &ScoreEntryWindow::updateStatus);
     addTestShortcuts();
@@ -185,6 +202,33 @@ void ScoreEntryWindow::stepTest(int step)
 void ScoreEntryWindow::updateStatus()
 {
     m_statusLine->setText(m_entry.statusText());
+}
+
+void ScoreEntryWindow::takeOthersScores()
+{
+    if (m_closed)
+        return;
+    if (m_entry.refreshFromOthers())
+        m_grid->viewport()->update();
+    updateStatus();
+}
+
+void ScoreEntryWindow::saveAfterQuiet()
+{
+    // A digit waiting for its second, or a dialog of this window open, is no quiet.
+    if (m_closed || m_entry.typingUnderWay() || QApplication::activeModalWidget() ||
+        m_entry.unsavedScores() == 0)
+        return;
+    m_entry.storeAndWrite();
+    m_grid->viewport()->update();
+    updateStatus();
+}
+
+void ScoreEntryWindow::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        takeOthersScores();
 }
 
 void ScoreEntryWindow::rebuildTabs()

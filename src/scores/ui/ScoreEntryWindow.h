@@ -21,6 +21,7 @@ class QMenu;
 class QTabBar;
 class QToolBar;
 class QToolButton;
+class QTimer;
 
 class ScoreEntryWindow : public QDialog
 {
@@ -37,6 +38,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void buildMenus(QMenu *popup);
@@ -47,6 +49,11 @@ private:
     void stepTest(int step);
     void updateStatus();
     void placeWindow();
+    // Other computers' saves into this grade come into the grid (cells not changed
+    // here), on a timer and when the window gets the focus.
+    void takeOthersScores();
+    // Typing is saved by itself after a short quiet time.
+    void saveAfterQuiet();
 
     void showSheet();
     void rebuildTabs();
@@ -87,6 +94,8 @@ private:
     QDialog *m_find = nullptr;
     QLineEdit *m_findText = nullptr;
     std::function<bool(QWidget *)> m_chooseSchoolYear;
+    QTimer *m_othersTimer = nullptr;
+    QTimer *m_quietTimer = nullptr;
     bool m_closed = false;
     bool m_rebuildingTabs = false;
 };
