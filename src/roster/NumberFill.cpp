@@ -12,6 +12,12 @@ const QString boyText = QStringLiteral("男");
 const QString girlText = QStringLiteral("女");
 const QString noSexText = QStringLiteral("　");
 
+bool holdsStudent(const GridModel &table, int row)
+{
+    return !table.cell(NameColumn, row).trimmed().isEmpty() ||
+           !table.cell(KanaColumn, row).trimmed().isEmpty();
+}
+
 void resetRanges(NumberFillSettings &s, int classMax)
 {
     s.start1 = 1;
@@ -128,7 +134,7 @@ void applyNumberFill(GridModel &table, const NumberFillSettings &s, int classMax
         int row = blockFirst;
         const auto fillRange = [&](int first, int last, const QString &sex) {
             for (int n = first; n <= last && row < blockEnd; ++n, ++row) {
-                if (n < 1 || n > MaxNumber)
+                if (n < 1 || n > MaxNumber || holdsStudent(table, row))
                     continue;
                 table.setCell(NumberColumn, row, QString::number(c * 100 + n));
                 table.setCell(SexColumn, row, sex);

@@ -51,12 +51,51 @@ void storeRosterTable(const GridModel &table, Session &session)
 
 RosterCommands rosterCommands(const Session &session)
 {
-    if (session.Students.size() < 2 ||
-        session.Students[1].ClassNo[static_cast<size_t>(session.EditGrade)] == -9)
+    const int slotTotal =
+        std::min({session.slotCount(), sheet::MaxSlots, int(session.Students.size()) - 1});
+    bool numbered = false;
+    for (int slot = 1; slot <= slotTotal && !numbered; ++slot)
+        numbered = session.Students[static_cast<size_t>(slot)]
+                       .ClassNo[static_cast<size_t>(session.EditGrade)] > 0;
+    if (!numbered)
         return {true, false};
     if (session.EditGrade == 3)
         return {false, false};
     return {false, true};
+}
+
+QList<int> rowsCutWhenStored(const GridModel &table)
+{
+    QList<int> rows;
+    for (int row = 1; row < table.rowCount(); ++row)
+        if (cp932::fromDisplay(table.cell(NameColumn, row)).size() > NameBytes ||
+            cp932::fromDisplay(table.cell(KanaColumn, row)).size() > KanaBytes)
+            rows.append(row);
+    return rows;
+}
+
+void blankEmptySexCells(GridModel &table)
+{
+    GridUpdate update(table);
+    for (int row = 1; row < table.rowCount(); ++row)
+        if (table.cell(SexColumn, row).trimmed().isEmpty() &&
+            table.cell(SexColumn, row) != sexText(Empty))
+            table.setCell(SexColumn, row, sexText(Empty));
+}
+
+QList<int> namelessMarkedSlots(const Session &session)
+{
+    QList<int> marked;
+    const int slotTotal =
+        std::min({session.slotCount(), sheet::MaxSlots, int(session.Students.size()) - 1});
+    for (int slot = 1; slot <= slotTotal; ++slot) {
+        const StudentRecord &record = session.Students[static_cast<size_t>(slot)];
+        if ((record.Sex == Boy || record.Sex == Girl) &&
+            trimBlanks(record.Name.toByteArray()).isEmpty() &&
+            trimBlanks(record.Kana.toByteArray()).isEmpty())
+            marked.append(slot);
+    }
+    return marked;
 }
 
 } // namespace roster

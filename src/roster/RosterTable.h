@@ -5,6 +5,8 @@
 
 #include "scores/GridModel.h"
 
+#include <QList>
+
 struct Session;
 
 namespace roster {
@@ -24,8 +26,8 @@ void fillRosterTable(GridModel &table, const Session &session);
 // their fields without splitting a double-byte character and padded with blanks.
 void storeRosterTable(const GridModel &table, Session &session);
 
-// Which numbering command the editor offers: a grade that is not numbered yet (slot
-// 1 without a class code) only 番号埋込; a numbered grade 1 or 2 only クラス替え;
+// Which numbering command the editor offers: a grade that is not numbered yet (no
+// slot holds a class code) only 番号埋込; a numbered grade 1 or 2 only クラス替え;
 // grade 3 neither.
 struct RosterCommands
 {
@@ -33,5 +35,17 @@ struct RosterCommands
     bool classChange = false;
 };
 RosterCommands rosterCommands(const Session &session);
+
+// Rows whose name is over 20 bytes or reading over 40 in code page 932: the store cuts
+// them.
+QList<int> rowsCutWhenStored(const GridModel &table);
+
+// 性 cells left empty by Del, cut or paste show the empty slot's "　" again, so no
+// other text stands for an empty slot.
+void blankEmptySexCells(GridModel &table);
+
+// Slots marked 男 or 女 with neither name nor reading: numbers 番号埋込 gave and no
+// student took. Statistics and class change would count them as students.
+QList<int> namelessMarkedSlots(const Session &session);
 
 } // namespace roster

@@ -196,7 +196,7 @@ TEST(NumberFill, ClassesTwoToThreeOfClassMaxForty)
     EXPECT_EQ(column(table, SexColumn, 1, 40), QStringList(40, u"　"_qs));
 }
 
-TEST(NumberFill, ContinuousModeNumbersOneToClassMaxWithoutSex)
+TEST(NumberFill, ContinuousModeNumbersOneToClassMaxWithoutSexAroundAStudent)
 {
     Grade g(2, 5);
     GridModel table = tableOf(g.session);
@@ -205,8 +205,11 @@ TEST(NumberFill, ContinuousModeNumbersOneToClassMaxWithoutSex)
     NumberFillSettings s = defaultNumberFill(5, 2);
     setContinuous(s, true, 5);
     applyNumberFill(table, s, 5);
-    EXPECT_EQ(column(table, NumberColumn, 1, 10), codes(1, 1, 5) + codes(2, 1, 5));
-    EXPECT_EQ(column(table, SexColumn, 1, 10), QStringList(10, u"　"_qs));
+    // A row holding a student is never changed; its number is skipped.
+    EXPECT_EQ(column(table, NumberColumn, 1, 10),
+              QStringList{u"-9"_qs} + codes(1, 2, 5) + codes(2, 1, 5));
+    EXPECT_EQ(column(table, SexColumn, 2, 10), QStringList(9, u"　"_qs));
+    EXPECT_EQ(table.cell(SexColumn, 1), u"女"_qs);
     EXPECT_EQ(table.cell(NameColumn, 1), u"残る"_qs);
 }
 

@@ -2,6 +2,7 @@
 
 #include "data/Session.h"
 #include "maintenance/ui/ClassSettingDialog.h"
+#include "platform/Cp932.h"
 #include "platform/Prompter.h"
 #include "platform/ui/FormStyle.h"
 #include "printing/ui/PrinterSelection.h"
@@ -20,11 +21,13 @@
 #include <QButtonGroup>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrintDialog>
 #include <QScreen>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -62,11 +65,29 @@ RosterWindow::RosterWindow(Session &session, Prompter &prompter, QWidget *parent
     column->addWidget(buildToolBar());
     m_grid = new RosterGridView(m_editor.table(), this);
     column->addWidget(m_grid, 1);
+    statusLine = new QLabel(this);
+    statusLine->setObjectName(QStringLiteral("statusLine"));
+    statusLine->setContentsMargins(4, 2, 4, 2);
+    statusLine->setWordWrap(true);
+    statusLine->hide();
+    column->addWidget(statusLine);
     auto *popup = new QMenu(this);
     buildMenus(popup);
     m_grid->setPopupMenu(popup);
     connect(m_grid, &RosterGridView::cellSelected, this, &RosterWindow::cellSelected);
     m_grid->setKeyInterceptor([this](QKeyEvent *event) { return classChangeKey(event); });
+    m_grid->rosterModel()->acceptText = [this](const QString &text) {
+        QString error;
+        if (cp932::encode(text, &error))
+            return true;
+        // Stored, it would become "?" in every file and print. Said once the cell
+        // editor has closed, not from inside its commit.
+        QTimer::singleShot(0, this, [this, error] {
+            m_prompter.message(error + QStringLiteral("\nこの文字は名簿に保存できません。"
+                                                      "別の文字に置き換えてください。"));
+        });
+        return false;
+    };
 
     m_session.TestNo = -1;
     m_editor.load();
@@ -104,8 +125,9 @@ void RosterWindow::buildMenus(QMenu *popup)
     add(file, QStringLiteral("メニューへ(&X)"), none, &QDialog::close);
 
     QMenu *edit = bar->addMenu(QStringLiteral("編集(&E)"));
-    add(edit, QStringLiteral("番号埋込(&I)"), none, &RosterWindow::numberFill);
-    add(edit, QStringLiteral("クラス替え(&C)"), none, &RosterWindow::classChange);
+    numberFillAction = add(edit, QStringLiteral("番号埋込(&I)"), none, &RosterWindow::numberFill);
+    classChangeAction =
+        add(edit, QStringLiteral("クラス替え(&C)"), none, &RosterWindow::classChange);
     add(edit, QStringLiteral("名簿初期化(&Y)"), none, &RosterWindow::initialiseRoster);
     add(edit, QStringLiteral("担任設定(&Z)"), none, &RosterWindow::editTeachers);
     edit->addSeparator();
@@ -113,13 +135,26 @@ void RosterWindow::buildMenus(QMenu *popup)
     QAction *copy = add(edit, QStringLiteral("コピー(&C)"), QKeySequence(Qt::CTRL | Qt::Key_C),
                         [&table] { copySelection(table); });
     QAction *cut = add(edit, QStringLiteral("切り取り(&T)"), QKeySequence(Qt::CTRL | Qt::Key_X),
-                       [&table] { cutSelection(table); });
+                       [this, &table] {
+                           if (refuseEdit())
+                               return;
+                           cutSelection(table);
+                           roster::blankEmptySexCells(table);
+                       });
     QAction *paste = add(edit, QStringLiteral("貼り付け(&P)"), QKeySequence(Qt::CTRL | Qt::Key_V),
-                         [&table] { ::paste(table); });
+                         [this, &table] {
+                             if (refuseEdit())
+                                 return;
+                             ::paste(table);
+                             roster::blankEmptySexCells(table);
+                         });
     QAction *erase =
         add(edit, QStringLiteral("消去(&D)"), QKeySequence(Qt::Key_Delete), [this, &table] {
+            if (refuseEdit())
+                return;
             m_grid->setKeepEditing(false);
             clearSelection(table);
+            roster::blankEmptySexCells(table);
         });
     for (auto [action, text] :
          {std::pair{copy, u"コピー"}, {cut, u"切り取り"}, {paste, u"貼り付け"}, {erase, u"消去"}}) {
@@ -199,6 +234,10 @@ void RosterWindow::showGrade()
         button->setChecked(true);
     m_grid->rosterModel()->classMax = m_session.ClassMax;
     m_grid->rosterModel()->readOnly = m_editor.readOnly();
+    statusLine->setText(m_editor.readOnlyReason());
+    statusLine->setVisible(m_editor.readOnly());
+    if (m_editor.readOnly())
+        closePalette();
     m_grid->applyColumnWidths();
     m_grid->viewport()->update();
     updateCommands();
@@ -214,6 +253,17 @@ void RosterWindow::updateCommands()
     const roster::RosterCommands commands = m_editor.commands();
     numberFillButton->setEnabled(commands.numberFill);
     classChangeButton->setEnabled(commands.classChange);
+    numberFillAction->setEnabled(commands.numberFill);
+    // During class change the menu item is its 実行, like the button.
+    classChangeAction->setEnabled(commands.classChange || m_change.active());
+}
+
+bool RosterWindow::refuseEdit()
+{
+    if (!m_editor.readOnly())
+        return false;
+    m_prompter.beep();
+    return true;
 }
 
 void RosterWindow::gradeClick(int grade)
@@ -231,7 +281,8 @@ void RosterWindow::openSchoolYear()
     if (m_change.active())
         return;
     m_grid->setInPlaceEditing(false);
-    m_editor.saveWithRosterText();
+    if (!m_editor.saveBeforeLeaving())
+        return;
     if (!m_chooseSchoolYear || !m_chooseSchoolYear(this))
         return;
     m_editor.load();
@@ -240,14 +291,17 @@ void RosterWindow::openSchoolYear()
 
 void RosterWindow::numberFill()
 {
-    if (m_change.active())
+    if (m_change.active() || !m_editor.commands().numberFill)
         return;
     NumberFillDialog dialog(m_session.ClassMax, m_session.ClassCount[m_session.EditGrade], this);
     dialog.move(frameGeometry().right() + 1, frameGeometry().top());
     if (dialog.exec() != QDialog::Accepted)
         return;
     roster::applyNumberFill(m_editor.table(), dialog.settings(), m_session.ClassMax);
-    numberFillButton->setEnabled(false);
+    // What the table shows decides what is offered next: a fill that numbered
+    // nothing leaves 番号埋込 on offer.
+    m_editor.storeTable();
+    updateCommands();
 }
 
 void RosterWindow::classChange()
@@ -302,6 +356,9 @@ void RosterWindow::executeClassChange()
     dialog.move(frameGeometry().right() + 1, frameGeometry().top());
     if (dialog.ready() && dialog.exec() == QDialog::Accepted) {
         leaveClassChange();
+        m_prompter.message(QStringLiteral("%1年度 %2年の名簿を作りました。")
+                               .arg(m_session.EditYear + 1)
+                               .arg(m_session.EditGrade + 1));
         return;
     }
     m_entryUnderWay = false;
@@ -386,9 +443,13 @@ void RosterWindow::importText()
 {
     if (m_change.active())
         return;
-    const QString path =
-        m_prompter.chooseOpenFile(QStringLiteral("テキスト　読込"), m_session.DataPath,
-                                  QStringLiteral("テキスト (*.txt *.csv *.dat);;すべて (*)"));
+    if (m_editor.readOnly()) {
+        m_prompter.message(m_editor.refusedMessage());
+        return;
+    }
+    const QString path = m_prompter.chooseOpenFile(
+        QStringLiteral("テキスト　読込"), m_session.DataPath,
+        QStringLiteral("テキストファイル (*.txt *.csv *.prn *.dat);;すべてのファイル (*)"));
     if (path.isEmpty())
         return;
     m_grid->setInPlaceEditing(false);
@@ -462,6 +523,8 @@ void RosterWindow::closePalette()
 
 void RosterWindow::applyPalette(int action)
 {
+    if (refuseEdit())
+        return;
     roster::applyPaletteAction(m_editor.table(), roster::PaletteAction(action));
     m_grid->pullSelection();
     activateWindow();
@@ -488,13 +551,25 @@ void RosterWindow::moveEvent(QMoveEvent *event)
         m_palette->move(frameGeometry().right() + 1, frameGeometry().top());
 }
 
+void RosterWindow::keyPressEvent(QKeyEvent *event)
+{
+    // Esc with no cell being edited would close the editor at once; the window closes
+    // with 終了 or its close button only.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 void RosterWindow::done(int result)
 {
     if (!m_closed) {
-        m_closed = true;
         closePalette();
         m_grid->setInPlaceEditing(false);
-        m_editor.saveWithRosterText();
+        if (!m_editor.saveBeforeLeaving())
+            return;
+        m_closed = true;
         m_editor.release();
         m_session.RosterLeft = frameGeometry().x();
         m_session.RosterTop = frameGeometry().y();

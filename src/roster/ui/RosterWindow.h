@@ -19,6 +19,7 @@ class QMenu;
 class QToolBar;
 class QToolButton;
 class QKeyEvent;
+class QLabel;
 
 class RosterWindow : public QDialog
 {
@@ -47,6 +48,11 @@ public:
     QToolButton *numberFillButton;
     QToolButton *classChangeButton;
     QButtonGroup *gradeButtons;
+    // The menu's 番号埋込 and クラス替え, enabled by the same rule as the buttons.
+    QAction *numberFillAction = nullptr;
+    QAction *classChangeAction = nullptr;
+    // Why the table is read-only; hidden when it is not.
+    QLabel *statusLine = nullptr;
 
     void numberFill();
     void editTeachers();
@@ -59,6 +65,7 @@ public:
     void applyPalette(int action);
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void changeEvent(QEvent *event) override;
 
@@ -77,6 +84,8 @@ private:
     void showNewClassColumn(bool shown);
     void leaveClassChange();
     bool classChangeKey(QKeyEvent *event);
+    // True (after the beep) when the table is read-only and must not change.
+    bool refuseEdit();
 
     Session &m_session;
     Prompter &m_prompter;

@@ -189,7 +189,9 @@ TEST(ClassChangeWindow, ErrorsAreListedAndTheDialogStaysOpen)
     f.form->classChangeButton->click();
     ASSERT_TRUE(f.form->inClassChange());
     const QByteArray emptyNext = f.dir.read(f.nextFile);
-    f.typeClasses(u"1112122"_qs); // three boys in class 1, two planned
+    // Five into class 1 of four: no plan fits (three boys alone are met by the
+    // proposed plan).
+    f.typeClasses(u"1111122"_qs);
 
     QString listed;
     QString caption;
@@ -210,7 +212,7 @@ TEST(ClassChangeWindow, ErrorsAreListedAndTheDialogStaysOpen)
     f.form->classChangeButton->click();
     EXPECT_EQ(tabs, (QStringList{u"１ 組"_qs, u"２ 組"_qs}));
     EXPECT_EQ(caption, u"エラーメッセージ"_qs);
-    EXPECT_EQ(listed, u"１ 組男子が予定数オーバー"_qs);
+    EXPECT_EQ(listed, u"１ 組が定員オーバー"_qs);
     EXPECT_TRUE(stillOpen);
     EXPECT_TRUE(f.form->inClassChange());
     EXPECT_EQ(f.dir.read(f.nextFile), emptyNext);
