@@ -101,13 +101,14 @@ std::vector<ClassRanges> layOut(QList<QStringList> &grid, const ClassPlans &plan
     return ranges;
 }
 
-// The range a row goes to, or nothing: empty slots are never placed, and in BySex
-// mode only boys and girls are.
+// The range a row goes to, or nothing: only boys and girls are placed. A transferred
+// student stays behind (the editor names them), never written as a nameless slot's
+// name.
 Range *rangeFor(const ChangeRow &row, std::vector<ClassRanges> &ranges, const ClassPlans &plans,
                 int classCount)
 {
     const int n = newClassOf(row);
-    if (n < 1 || n > classCount || row.sex == blankSexText || row.sex.isEmpty())
+    if (n < 1 || n > classCount || (row.sex != boyText && row.sex != girlText))
         return nullptr;
     const ClassPlan &plan = plans[static_cast<size_t>(n)];
     ClassRanges &r = ranges[static_cast<size_t>(n)];

@@ -125,6 +125,22 @@ void changeLastClass(NumberFillSettings &s, int value)
     s.lastClass = std::max(value, s.firstClass);
 }
 
+QString numberFillProblem(const NumberFillSettings &s, int classMax)
+{
+    const bool twoRanges = !s.continuous;
+    const int low = twoRanges ? std::min(s.start1, s.start2) : s.start1;
+    const int high = twoRanges ? std::max(s.end1, s.end2) : s.end1;
+    const int size1 = s.end1 - s.start1 + 1;
+    const int size2 = twoRanges ? s.end2 - s.start2 + 1 : 0;
+    if (low < 1 || high > MaxNumber)
+        return QStringLiteral("番号が 1～99 に収まりません。番号の範囲を設定し直してください。");
+    if (size1 < 0 || size2 < 0 || size1 + size2 != classMax || (twoRanges && s.start2 <= s.end1))
+        return QStringLiteral(
+                   "番号の範囲が定員 %1 人と合いません。番号の範囲を設定し直してください。")
+            .arg(classMax);
+    return {};
+}
+
 void applyNumberFill(GridModel &table, const NumberFillSettings &s, int classMax)
 {
     GridUpdate update(table);

@@ -64,6 +64,25 @@ RosterCommands rosterCommands(const Session &session)
     return {false, true};
 }
 
+std::optional<int> findRosterRow(const GridModel &table, const QString &text, int afterRow)
+{
+    const QString wanted = text.trimmed();
+    const int rows = table.rowCount() - 1;
+    if (wanted.isEmpty() || rows < 1)
+        return std::nullopt;
+    bool isNumber = false;
+    wanted.toInt(&isNumber);
+    for (int step = 1; step <= rows; ++step) {
+        const int row = (std::clamp(afterRow, 0, rows) + step - 1) % rows + 1;
+        const bool hit = isNumber ? table.cell(NumberColumn, row).trimmed() == wanted
+                                  : table.cell(NameColumn, row).contains(wanted) ||
+                                        table.cell(KanaColumn, row).contains(wanted);
+        if (hit)
+            return row;
+    }
+    return std::nullopt;
+}
+
 QList<int> rowsCutWhenStored(const GridModel &table)
 {
     QList<int> rows;

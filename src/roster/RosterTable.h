@@ -6,6 +6,7 @@
 #include "scores/GridModel.h"
 
 #include <QList>
+#include <optional>
 
 struct Session;
 
@@ -35,6 +36,10 @@ struct RosterCommands
     bool classChange = false;
 };
 RosterCommands rosterCommands(const Session &session);
+
+// Ctrl+F: the row whose 番号 is `text`, or the next row after `afterRow` (wrapping to
+// the top) whose name or reading holds `text`; nothing when there is none.
+std::optional<int> findRosterRow(const GridModel &table, const QString &text, int afterRow);
 
 // Rows whose name is over 20 bytes or reading over 40 in code page 932: the store cuts
 // them.

@@ -125,19 +125,17 @@ TEST(ClassAssignmentCheck, FindingsOfTheTypedClasses)
               QStringList{QStringLiteral("１ 組女子が予定数オーバー")});
 }
 
-TEST(ClassAssignmentCheck, UncountedRowsThatDoNotFitAreNamedNotWrittenOverOthers)
+TEST(ClassAssignmentCheck, TransferredRowsStayBehindAndTakeNoNumber)
 {
     ClassPlans plans = continuousPlans(3, 0);
     const std::vector<ChangeRow> rows = {
         student("101", "男", "あ", 1), student("102", "女", "い", 1),
         student("103", "転男", "う", 1), student("104", "転女", "え", 1),
         student("105", "男", "お", 2)};
-    EXPECT_EQ(checkAssignment(rows, plans, 2, 3),
-              QStringList{QStringLiteral("104 は新クラスの番号に入りきりません")});
-    // Even unchecked, class 2's row stays class 2's.
+    EXPECT_EQ(checkAssignment(rows, plans, 2, 3), QStringList());
     const QList<QStringList> grid = assignClasses(rows, plans, 2, 3);
     EXPECT_EQ(readingsAt(grid, {101, 102, 103, 201, 202, 203}),
-              (QStringList{u"あ"_qs, u"い"_qs, u"う"_qs, u"お"_qs, u"-"_qs, u"-"_qs}));
+              (QStringList{u"あ"_qs, u"い"_qs, u"-"_qs, u"お"_qs, u"-"_qs, u"-"_qs}));
 }
 
 TEST(ClassAssignment, DefaultPlanNumbersBoysAndGirlsByReading)
@@ -188,11 +186,11 @@ TEST(ClassAssignment, ContinuousClassesWithSexOrder)
           student("103", "女", "いのうえ", 1)},
          2,
          {u"いのうえ"_qs, u"たなか"_qs, u"あおき"_qs, u"-"_qs}},
-        {"reading only, a transferred boy placed like any other",
+        {"reading only, a transferred boy stays behind",
          {student("101", "女", "たなか", 1), student("102", "転男", "いのうえ", 1),
           student("103", "男", "あおき", 1)},
          0,
-         {u"あおき"_qs, u"いのうえ"_qs, u"たなか"_qs, u"-"_qs}},
+         {u"あおき"_qs, u"たなか"_qs, u"-"_qs, u"-"_qs}},
     };
     for (const Case &c : cases) {
         const QList<QStringList> grid = assignClasses(c.rows, continuousPlans(4, c.order), 1, 4);

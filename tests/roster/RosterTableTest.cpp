@@ -301,3 +301,40 @@ TEST(RosterEditor, AGradeWithoutAFileNeverShowsTheGradeBefore)
     BuildScorePath(g.session);
     EXPECT_EQ(g.recordOnDisk(1).Name, ShortString<20>::padded(cp932::bytesOf("山田")));
 }
+
+TEST(NumberFill, APlanThatDoesNotFitIsRefused)
+{
+    NumberFillSettings s = defaultNumberFill(50, 3);
+    EXPECT_EQ(numberFillProblem(s, 50), QString());
+    // S2 10 with S3 70 reaches 129.
+    changeEnd1(s, 10, 50);
+    s.start2 = 70;
+    s.end2 = derivedEnd2(s, 50);
+    EXPECT_EQ(numberFillProblem(s, 50),
+              u"番号が 1～99 に収まりません。番号の範囲を設定し直してください。"_qs);
+    NumberFillSettings continuous = defaultNumberFill(50, 3);
+    setContinuous(continuous, true, 50);
+    continuous.start1 = 60;
+    continuous.end1 = 109;
+    EXPECT_FALSE(numberFillProblem(continuous, 50).isEmpty());
+    continuous.end1 = 80;
+    EXPECT_EQ(numberFillProblem(continuous, 50),
+              u"番号の範囲が定員 50 人と合いません。番号の範囲を設定し直してください。"_qs);
+}
+
+TEST(RosterSearch, FindsANumberOrTheNextNameOrReadingAndWraps)
+{
+    Grade g(2, 4);
+    g.numberAllSlots();
+    g.addStudent(2, Boy, "山田一郎");
+    g.addStudent(6, Girl, "山田花子");
+    g.student(7).Kana = ShortString<40>::padded(cp932::bytesOf("やまだ"));
+    const GridModel table = tableOf(g.session);
+    EXPECT_EQ(findRosterRow(table, u"203"_qs, 5), 7);
+    EXPECT_EQ(findRosterRow(table, u"山田"_qs, 0), 2);
+    EXPECT_EQ(findRosterRow(table, u"山田"_qs, 2), 6);
+    EXPECT_EQ(findRosterRow(table, u"山田"_qs, 6), 2) << "wraps to the top";
+    EXPECT_EQ(findRosterRow(table, u"やまだ"_qs, 0), 7);
+    EXPECT_EQ(findRosterRow(table, u"佐藤"_qs, 0), std::nullopt);
+    EXPECT_EQ(findRosterRow(table, u"999"_qs, 0), std::nullopt);
+}

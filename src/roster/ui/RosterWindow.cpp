@@ -20,12 +20,15 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrintDialog>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QToolBar>
@@ -130,6 +133,8 @@ void RosterWindow::buildMenus(QMenu *popup)
         add(edit, QStringLiteral("クラス替え(&C)"), none, &RosterWindow::classChange);
     add(edit, QStringLiteral("名簿初期化(&Y)"), none, &RosterWindow::initialiseRoster);
     add(edit, QStringLiteral("担任設定(&Z)"), none, &RosterWindow::editTeachers);
+    add(edit, QStringLiteral("検索(&F)..."), QKeySequence(Qt::CTRL | Qt::Key_F),
+        &RosterWindow::findStudent);
     edit->addSeparator();
     GridModel &table = m_editor.table();
     QAction *copy = add(edit, QStringLiteral("コピー(&C)"), QKeySequence(Qt::CTRL | Qt::Key_C),
@@ -295,8 +300,15 @@ void RosterWindow::numberFill()
         return;
     NumberFillDialog dialog(m_session.ClassMax, m_session.ClassCount[m_session.EditGrade], this);
     dialog.move(frameGeometry().right() + 1, frameGeometry().top());
-    if (dialog.exec() != QDialog::Accepted)
-        return;
+    // A plan that cannot number every slot is said, and the dialog comes back.
+    for (;;) {
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        const QString problem = roster::numberFillProblem(dialog.settings(), m_session.ClassMax);
+        if (problem.isEmpty())
+            break;
+        m_prompter.message(problem);
+    }
     roster::applyNumberFill(m_editor.table(), dialog.settings(), m_session.ClassMax);
     // What the table shows decides what is offered next: a fill that numbered
     // nothing leaves 番号埋込 on offer.
@@ -352,13 +364,23 @@ void RosterWindow::executeClassChange()
         selectCell(roster::NewClassColumn, row);
         return;
     }
+    // Transferred students do not move up; they are named, not dropped silently.
+    QStringList leftBehind;
+    const GridModel &table = m_editor.table();
+    for (int row = 1; row < table.rowCount(); ++row)
+        if (table.cell(roster::SexColumn, row).startsWith(u'転'))
+            leftBehind.append(table.cell(roster::NumberColumn, row));
     ClassAssignmentDialog dialog(m_session, m_prompter, m_change, m_editor.table(), this);
     dialog.move(frameGeometry().right() + 1, frameGeometry().top());
     if (dialog.ready() && dialog.exec() == QDialog::Accepted) {
         leaveClassChange();
-        m_prompter.message(QStringLiteral("%1年度 %2年の名簿を作りました。")
-                               .arg(m_session.EditYear + 1)
-                               .arg(m_session.EditGrade + 1));
+        QString done = QStringLiteral("%1年度 %2年の名簿を作りました。")
+                           .arg(m_session.EditYear + 1)
+                           .arg(m_session.EditGrade + 1);
+        if (!leftBehind.isEmpty())
+            done += QStringLiteral("\n転出の生徒（番号 %1）は移していません。")
+                        .arg(leftBehind.join(QStringLiteral("、")));
+        m_prompter.message(done);
         return;
     }
     m_entryUnderWay = false;
@@ -455,6 +477,39 @@ void RosterWindow::importText()
     m_grid->setInPlaceEditing(false);
     m_editor.importText(path);
     updateCommands();
+}
+
+void RosterWindow::findStudent()
+{
+    if (!m_find) {
+        m_find = new QDialog(this);
+        m_find->setObjectName(QStringLiteral("findDialog"));
+        m_find->setWindowTitle(QStringLiteral("検索"));
+        m_findText = new QLineEdit(m_find);
+        m_findText->setPlaceholderText(QStringLiteral("番号・氏名・ふりがな"));
+        auto *next = new QPushButton(QStringLiteral("次を検索(&F)"), m_find);
+        next->setDefault(true);
+        connect(next, &QPushButton::clicked, this, &RosterWindow::findNext);
+        auto *row = new QHBoxLayout(m_find);
+        row->addWidget(m_findText);
+        row->addWidget(next);
+    }
+    m_find->show();
+    m_find->raise();
+    m_findText->setFocus();
+}
+
+void RosterWindow::findNext()
+{
+    if (const auto row = roster::findRosterRow(m_editor.table(), m_findText->text(),
+                                               m_editor.table().currentRow())) {
+        selectCell(roster::NameColumn, *row);
+        return;
+    }
+    m_prompter.message(QStringLiteral("「%1」は見つかりませんでした。").arg(m_findText->text()));
+    m_find->activateWindow();
+    m_findText->setFocus();
+    m_findText->selectAll();
 }
 
 void RosterWindow::printRoster()

@@ -20,6 +20,7 @@ class QToolBar;
 class QToolButton;
 class QKeyEvent;
 class QLabel;
+class QLineEdit;
 
 class RosterWindow : public QDialog
 {
@@ -63,6 +64,10 @@ public:
     void openSchoolYear();
     void gradeClick(int grade);
     void applyPalette(int action);
+    // Ctrl+F: a small search box; 次を検索 moves to the next row with the number, name
+    // or reading.
+    void findStudent();
+    void findNext();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -86,6 +91,8 @@ private:
     bool classChangeKey(QKeyEvent *event);
     // True (after the beep) when the table is read-only and must not change.
     bool refuseEdit();
+    QDialog *m_find = nullptr;
+    QLineEdit *m_findText = nullptr;
 
     Session &m_session;
     Prompter &m_prompter;

@@ -237,6 +237,8 @@ TEST(ClassChangeWindow, AnAssignmentWritesNextYearAndLeavesThisYearAlone)
     EXPECT_TRUE(f.form->gradeButtons->button(2)->isEnabled());
     EXPECT_EQ(f.session.EditYear, 2007);
     EXPECT_EQ(f.yearFiles(u"2007年"_qs), before);
+    EXPECT_EQ(f.prompter.messages.last(),
+              u"2008年度 2年の名簿を作りました。\n転出の生徒（番号 203）は移していません。"_qs);
 
     QProcess cli;
     cli.start(QStringLiteral(KARUTEN_CLI_PATH), {u"dump"_qs, u"--data"_qs, f.dir.path(),
