@@ -5,8 +5,8 @@
 #include "BenchSupport.h"
 
 #include "platform/Cp932.h"
-#include "roster/RosterTable.h"
 #include "roster/RosterImport.h"
+#include "roster/RosterTable.h"
 #include "roster/RosterText.h"
 
 #include <benchmark/benchmark.h>
