@@ -1,5 +1,6 @@
 #include "roster/ui/RosterWindow.h"
 
+#include "data/SchoolYear.h"
 #include "data/Session.h"
 #include "maintenance/ui/ClassSettingDialog.h"
 #include "platform/Cp932.h"
@@ -374,17 +375,31 @@ void RosterWindow::executeClassChange()
     dialog.move(frameGeometry().right() + 1, frameGeometry().top());
     if (dialog.ready() && dialog.exec() == QDialog::Accepted) {
         leaveClassChange();
-        QString done = QStringLiteral("%1年度 %2年の名簿を作りました。")
-                           .arg(m_session.EditYear + 1)
-                           .arg(m_session.EditGrade + 1);
+        const int year = m_session.EditYear + 1;
+        const int grade = m_session.EditGrade + 1;
+        QString done = QStringLiteral("%1年度 %2年の名簿を作りました。").arg(year).arg(grade);
         if (!leftBehind.isEmpty())
             done += QStringLiteral("\n転出の生徒（番号 %1）は移していません。")
                         .arg(leftBehind.join(QStringLiteral("、")));
-        m_prompter.message(done);
+        done += QStringLiteral("\n\n新しい名簿を開きますか？");
+        if (m_prompter.ask(done, Prompter::Buttons::YesNo) == Prompter::Answer::Yes)
+            openNewGrade(year, grade);
         return;
     }
     m_entryUnderWay = false;
     selectCell(roster::NewClassColumn, 1);
+}
+
+void RosterWindow::openNewGrade(int year, int grade)
+{
+    if (!m_editor.saveBeforeLeaving())
+        return;
+    // As 開く does: the whole program moves to that year.
+    if (!AcceptSchoolYear(m_session, m_prompter, year, m_chooseClasses))
+        return;
+    m_session.EditGrade = static_cast<std::uint8_t>(grade);
+    m_editor.load();
+    showGrade();
 }
 
 void RosterWindow::showNewClassColumn(bool shown)

@@ -86,6 +86,9 @@ private:
     void selectCell(int column, int row);
     void startClassChange();
     void executeClassChange();
+    // After class change: next year's new grade in this editor, the program's year
+    // with it.
+    void openNewGrade(int year, int grade);
     void showNewClassColumn(bool shown);
     void leaveClassChange();
     bool classChangeKey(QKeyEvent *event);
