@@ -83,6 +83,39 @@ std::optional<int> findRosterRow(const GridModel &table, const QString &text, in
     return std::nullopt;
 }
 
+QString unstorableTextProblem(const GridModel &table)
+{
+    for (int row = 1; row < table.rowCount(); ++row)
+        for (const int column : {NameColumn, KanaColumn}) {
+            QString error;
+            if (!cp932::encode(table.cell(column, row), &error))
+                return QStringLiteral("番号 %1: %2\nこの文字は名簿に保存できません。"
+                                      "別の文字に置き換えてください。")
+                    .arg(table.cell(NumberColumn, row), error);
+        }
+    return {};
+}
+
+QList<QStringList> rosterCells(const GridModel &table)
+{
+    QList<QStringList> cells;
+    for (int row = 1; row < table.rowCount(); ++row) {
+        QStringList texts;
+        for (int column = 0; column < Columns; ++column)
+            texts.append(table.cell(column, row));
+        cells.append(texts);
+    }
+    return cells;
+}
+
+void restoreRosterCells(GridModel &table, const QList<QStringList> &cells)
+{
+    GridUpdate update(table);
+    for (int row = 1; row < table.rowCount() && row <= cells.size(); ++row)
+        for (int column = 0; column < Columns; ++column)
+            table.setCell(column, row, cells[row - 1].value(column));
+}
+
 QList<int> rowsCutWhenStored(const GridModel &table)
 {
     QList<int> rows;

@@ -41,6 +41,14 @@ RosterCommands rosterCommands(const Session &session);
 // the top) whose name or reading holds `text`; nothing when there is none.
 std::optional<int> findRosterRow(const GridModel &table, const QString &text, int afterRow);
 
+// The first name or reading that code page 932 cannot hold, as a message naming its
+// 番号 and the character; empty when every one can be stored.
+QString unstorableTextProblem(const GridModel &table);
+// The texts of the roster columns, row by row, and those texts put back: a paste that
+// brought characters no file can hold is undone whole.
+QList<QStringList> rosterCells(const GridModel &table);
+void restoreRosterCells(GridModel &table, const QList<QStringList> &cells);
+
 // Rows whose name is over 20 bytes or reading over 40 in code page 932: the store cuts
 // them.
 QList<int> rowsCutWhenStored(const GridModel &table);

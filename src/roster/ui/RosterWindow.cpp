@@ -151,8 +151,14 @@ void RosterWindow::buildMenus(QMenu *popup)
                          [this, &table] {
                              if (refuseEdit())
                                  return;
+                             const QList<QStringList> before = roster::rosterCells(table);
                              ::paste(table);
                              roster::blankEmptySexCells(table);
+                             const QString problem = roster::unstorableTextProblem(table);
+                             if (!problem.isEmpty()) {
+                                 roster::restoreRosterCells(table, before);
+                                 m_prompter.message(problem);
+                             }
                          });
     QAction *erase =
         add(edit, QStringLiteral("消去(&D)"), QKeySequence(Qt::Key_Delete), [this, &table] {

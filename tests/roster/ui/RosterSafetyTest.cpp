@@ -163,7 +163,7 @@ TEST(RosterSafety, AReadOnlyTableRefusesEveryEditingPath)
         const QStringList names = f.column(NameColumn);
         const QStringList sexes = f.column(SexColumn);
 
-        QApplication::clipboard()->setText(u"999\t女\t貼り付け\tはりつけ"_qs);
+        QApplication::clipboard()->setText(u"999\t女\t貼り付け\tはりつけ\r\n"_qs);
         f.select(NameColumn, 1);
         QTest::keyClick(f.view(), Qt::Key_Delete);
         QTest::keyClick(f.view(), Qt::Key_X, Qt::ControlModifier);
@@ -297,4 +297,23 @@ TEST(RosterSafety, TheTeacherDialogTakesTypingAtOnce)
     ASSERT_TRUE(
         QTest::qWaitFor([&dialog] { return !dialog.teacherGrid->item(0, 1)->text().isEmpty(); }));
     EXPECT_EQ(dialog.teacherGrid->item(0, 1)->text(), u"tanaka"_qs);
+}
+
+TEST(RosterSafety, APasteWithACharacterNoFileHoldsIsUndoneAndSaid)
+{
+    Form f;
+    f.open();
+    const QStringList names = f.column(NameColumn);
+    QApplication::clipboard()->setText(u"鈴木\r\n𠮷田\r\n"_qs);
+    f.select(NameColumn, 3);
+    f.editAction(u"貼り付け(&P)"_qs)->trigger();
+    EXPECT_EQ(f.column(NameColumn), names);
+    ASSERT_EQ(f.prompter.messages.size(), 1);
+    EXPECT_TRUE(f.prompter.messages[0].startsWith(u"番号 104: "_qs))
+        << f.prompter.messages[0].toStdString();
+    EXPECT_TRUE(f.prompter.messages[0].contains(u"（𠮷）"_qs));
+
+    QApplication::clipboard()->setText(u"鈴木\r\n吉田\r\n"_qs);
+    f.editAction(u"貼り付け(&P)"_qs)->trigger();
+    EXPECT_EQ(f.cell(NameColumn, 4), u"吉田"_qs);
 }
