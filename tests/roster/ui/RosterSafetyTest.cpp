@@ -160,6 +160,12 @@ TEST(RosterSafety, AReadOnlyTableRefusesEveryEditingPath)
         if (!c.status.isEmpty()) {
             EXPECT_EQ(f.form->statusLine->text(), c.status);
         }
+        if (!qEnvironmentVariableIsEmpty("KARUTEN_SCREENSHOT_DIR") && !c.status.isEmpty()) {
+            const QDir folder(qEnvironmentVariable("KARUTEN_SCREENSHOT_DIR"));
+            QDir().mkpath(folder.path());
+            QTest::qWait(200);
+            f.form->grab().save(folder.filePath(u"roster-read-only.png"_qs));
+        }
         const QStringList names = f.column(NameColumn);
         const QStringList sexes = f.column(SexColumn);
 
