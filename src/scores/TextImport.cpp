@@ -79,17 +79,6 @@ QStringList splitFields(QStringView line, qsizetype wanted)
     return fields;
 }
 
-// Text files hold printable characters, tabs and line ends only.
-bool looksLikeText(QStringView text)
-{
-    for (const QChar ch : text) {
-        const char16_t u = ch.unicode();
-        if (u < 0x20 && u != u'\t' && u != u'\r' && u != u'\n' && u != 0x1A)
-            return false;
-    }
-    return true;
-}
-
 // The grid text of a score field: the score, "欠" for an absence ("-" as typed in the
 // grid, "欠" or "欠席"), empty for nothing; nothing for a value no test gives.
 std::optional<QString> scoreCell(QStringView field)
@@ -294,6 +283,16 @@ private:
 };
 
 } // namespace
+
+bool looksLikeText(QStringView text)
+{
+    for (const QChar ch : text) {
+        const char16_t u = ch.unicode();
+        if (u < 0x20 && u != u'\t' && u != u'\r' && u != u'\n' && u != 0x1A)
+            return false;
+    }
+    return true;
+}
 
 Columns allColumns()
 {
