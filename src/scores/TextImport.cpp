@@ -341,10 +341,11 @@ std::optional<QString> decodeText(QByteArrayView bytes)
     const bool validUtf8 = !utf8.hasError();
     if (marked)
         return validUtf8 ? std::optional<QString>(asUtf8) : std::nullopt;
-    std::optional<QString> asCp932 = cp932::decode(bytes);
-    if (!asCp932 && validUtf8)
+    // Japanese in UTF-8 is often also a valid run of code page 932 bytes, while code page
+    // 932 Japanese is almost never valid UTF-8: valid UTF-8 beyond ASCII is UTF-8.
+    if (validUtf8 && asUtf8.size() < bytes.size())
         return asUtf8;
-    return asCp932;
+    return cp932::decode(bytes);
 }
 
 QString halfWidth(QStringView text)
