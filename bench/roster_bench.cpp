@@ -5,6 +5,7 @@
 #include "BenchSupport.h"
 
 #include "platform/Cp932.h"
+#include "roster/RosterImport.h"
 #include "roster/RosterTable.h"
 #include "roster/RosterText.h"
 
@@ -98,8 +99,9 @@ void ImportText(benchmark::State &state)
     Session session = namedGrade();
     for (auto _ : state) {
         const auto lines = roster::parseRosterText(file);
-        const roster::RosterImport stored = roster::storeRosterLines(session, *lines);
-        benchmark::DoNotOptimize(stored.stored);
+        const roster::RosterImportPlan plan = roster::planRosterImport(session, *lines);
+        roster::applyRosterImport(session, plan);
+        benchmark::DoNotOptimize(plan.placements.size());
     }
 }
 BENCHMARK(ImportText);

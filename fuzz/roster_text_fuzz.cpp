@@ -3,7 +3,7 @@
 #include "FuzzSupport.h"
 
 #include "data/Session.h"
-#include "roster/RosterText.h"
+#include "roster/RosterImport.h"
 
 #include <cstdlib>
 
@@ -16,9 +16,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     session.EditGrade = 1;
     session.ClassMax = 10;
     session.ClassCount = {0, 3, 1, 1};
-    const roster::RosterImport stored = roster::storeRosterLines(session, *lines);
-    if (stored.stored < 0 || stored.stored > session.slotCount() || stored.leftOut < 0)
+    session.Students.resize(sheet::MaxSlots + 1, StudentRecord::empty());
+    const roster::RosterImportPlan plan = roster::planRosterImport(session, *lines);
+    if (plan.leftOut < 0 || plan.placements.size() > size_t(session.slotCount()))
         std::abort();
+    if (plan.problems.isEmpty())
+        roster::applyRosterImport(session, plan);
     for (int slot = session.slotCount() + 1; slot <= sheet::MaxSlots; ++slot)
         if (session.Students[static_cast<size_t>(slot)].inUse())
             std::abort();

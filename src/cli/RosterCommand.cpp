@@ -10,6 +10,7 @@
 #include "data/Session.h"
 #include "platform/ScriptedPrompter.h"
 #include "printing/PdfTarget.h"
+#include "roster/RosterImport.h"
 #include "roster/RosterTable.h"
 #include "roster/RosterText.h"
 #include "roster/TablePrint.h"
@@ -82,6 +83,8 @@ int importRoster(Session &session, ScriptedPrompter &prompter, const QString &fi
     QString error;
     if (!mayChange(session, error))
         return Options::fail(error);
+    // The command line is the teacher's own request: its question is answered yes.
+    prompter.defaultAnswer = Prompter::Answer::Yes;
     const auto imported = roster::ImportRosterText(session, prompter, file);
     if (!imported)
         return Options::fail(LastMessage(prompter, roster::BadRosterTextMessage()));

@@ -8,8 +8,10 @@
 class Prompter
 {
 public:
-    enum class Buttons { Ok, YesNo, YesAbort, OkCancel };
-    enum class Answer { Ok, Cancel, Yes, No, Abort };
+    // RetryDiscardBack: "もう一度" (Retry), "破棄して続ける" (Discard), "戻る" (Cancel),
+    // for a save that failed before its window moves on.
+    enum class Buttons { Ok, YesNo, YesAbort, OkCancel, RetryDiscardBack };
+    enum class Answer { Ok, Cancel, Yes, No, Abort, Retry, Discard };
 
     virtual ~Prompter() = default;
 

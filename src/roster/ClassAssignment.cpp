@@ -3,6 +3,7 @@
 #include "data/Helpers.h"
 #include "platform/Cp932.h"
 #include "roster/NumberFill.h"
+#include "roster/RosterFields.h"
 #include "roster/RosterTable.h"
 #include "scores/GridModel.h"
 
@@ -100,13 +101,14 @@ std::vector<ClassRanges> layOut(QList<QStringList> &grid, const ClassPlans &plan
     return ranges;
 }
 
-// The range a row goes to, or nothing: empty slots are never placed, and in BySex
-// mode only boys and girls are.
+// The range a row goes to, or nothing: only boys and girls are placed. A transferred
+// student stays behind (the editor names them), never written as a nameless slot's
+// name.
 Range *rangeFor(const ChangeRow &row, std::vector<ClassRanges> &ranges, const ClassPlans &plans,
                 int classCount)
 {
     const int n = newClassOf(row);
-    if (n < 1 || n > classCount || row.sex == blankSexText || row.sex.isEmpty())
+    if (n < 1 || n > classCount || (row.sex != boyText && row.sex != girlText))
         return nullptr;
     const ClassPlan &plan = plans[static_cast<size_t>(n)];
     ClassRanges &r = ranges[static_cast<size_t>(n)];
@@ -195,6 +197,39 @@ ClassPlans defaultClassPlans(int classMax)
 {
     ClassPlans plans;
     plans.fill(defaultClassPlan(classMax));
+    return plans;
+}
+
+ClassPlans proposedClassPlans(const std::vector<ChangeRow> &rows, int classCount, int classMax)
+{
+    ClassPlans plans = defaultClassPlans(classMax);
+    std::array<int, PlanClasses + 1> boys{};
+    std::array<int, PlanClasses + 1> girls{};
+    for (const ChangeRow &row : rows) {
+        const int n = newClassOf(row);
+        if (n < 1 || n > PlanClasses)
+            continue;
+        if (row.sex == boyText)
+            ++boys[static_cast<size_t>(n)];
+        else if (row.sex == girlText)
+            ++girls[static_cast<size_t>(n)];
+    }
+    for (int c = 1; c <= std::min(classCount, PlanClasses); ++c) {
+        ClassPlan &plan = plans[static_cast<size_t>(c)];
+        const int b = boys[static_cast<size_t>(c)];
+        const int g = girls[static_cast<size_t>(c)];
+        // Each range keeps one number at least; a class over ClassMax fits no plan
+        // and keeps the default, which the check then names.
+        const int fewest = std::max(b, 1);
+        const int most = std::min(classMax - g, classMax - 1);
+        if (fewest > most)
+            continue;
+        const int boyCount = std::clamp(plan.end1 - plan.start1 + 1, fewest, most);
+        plan.start1 = 1;
+        plan.end1 = boyCount;
+        plan.start2 = boyCount / 10 * 10 + 11;
+        plan.end2 = plan.start2 + (classMax - boyCount) - 1;
+    }
     return plans;
 }
 
@@ -297,6 +332,11 @@ QStringList checkAssignment(const std::vector<ChangeRow> &rows, const ClassPlans
     std::array<int, PlanClasses + 1> boys{};
     std::array<int, PlanClasses + 1> girls{};
     for (const ChangeRow &row : rows) {
+        // A named row without a sex would be left behind without a word.
+        if (row.sex != boyText && row.sex != girlText && !row.sex.startsWith(u'転') &&
+            !row.name.trimmed().isEmpty())
+            errors << QStringLiteral("%1 は氏名がありますが、性（男・女）がありません")
+                          .arg(row.number);
         if (row.sex != boyText && row.sex != girlText)
             continue;
         const int n = newClassOf(row);
@@ -359,8 +399,10 @@ QList<QStringList> assignClasses(const std::vector<ChangeRow> &rows, const Class
             continue;
         QStringList &target = grid[range->next++];
         target[1] = row.sex;
-        target[2] = row.name;
-        target[3] = row.kana;
+        // Cut here, where a double-byte character is never split; the sheet's writer
+        // cuts at the byte.
+        target[2] = cp932::toDisplay(cutToBytes(cp932::fromDisplay(row.name), NameBytes));
+        target[3] = cp932::toDisplay(cutToBytes(cp932::fromDisplay(row.kana), KanaBytes));
         target[4] = row.newClass;
         target[5] = QString::number(row.classNo1);
         target[6] = QString::number(row.classNo2);

@@ -86,6 +86,11 @@ QStringList checkAssignment(const std::vector<ChangeRow> &rows, const ClassPlans
 QList<QStringList> assignClasses(const std::vector<ChangeRow> &rows, const ClassPlans &plans,
                                  int classCount, int classMax);
 
+// Plans that fit the students going into each class: boys first, then girls from the
+// next ten on, as the default plan numbers them, with the boys' range grown or shrunk
+// only as far as the class's boys and girls need (the default where it fits).
+ClassPlans proposedClassPlans(const std::vector<ChangeRow> &rows, int classCount, int classMax);
+
 // Byte-wise code page 932 order of two readings (kana order for hiragana; full-width
 // katakana after hiragana, half-width katakana last, a full-width space first).
 bool readingGreater(const QString &a, const QString &b);

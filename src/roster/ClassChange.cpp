@@ -1,6 +1,7 @@
 #include "roster/ClassChange.h"
 
 #include "data/GradeLock.h"
+#include "data/SchoolYear.h"
 #include "data/ScoreFile.h"
 #include "data/YearFiles.h"
 #include "platform/Prompter.h"
@@ -171,10 +172,18 @@ bool ClassChange::prepareNextYear(const ClassSettingChooser &chooseClasses)
     preset.classMax = m_session.ClassMax;
     preset.countEditable = {false, false, false, false};
     preset.countEditable[static_cast<size_t>(grade)] = true;
+    // Next year's other grades keep their class blocks only under the ClassMax their
+    // files were made with; the school-year dialog locks it for the same reason.
+    const YearStatus status = InspectYear(m_session, m_session.EditYear);
     preset.classMaxEditable = true;
-    const std::optional<ClassSetting> chosen = chooseClasses(m_session.EditYear, preset);
+    for (int g = 1; g <= 3; ++g)
+        if (g != grade && status.hasScoreFile[static_cast<size_t>(g)])
+            preset.classMaxEditable = false;
+    std::optional<ClassSetting> chosen = chooseClasses(m_session.EditYear, preset);
     if (!chosen)
         return false;
+    if (!preset.classMaxEditable)
+        chosen->classMax = preset.classMax;
     m_session.ClassCount[2] = chosen->counts[2];
     m_session.ClassCount[3] = chosen->counts[3];
     m_session.ClassMax = chosen->classMax;

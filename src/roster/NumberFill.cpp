@@ -12,6 +12,12 @@ const QString boyText = QStringLiteral("男");
 const QString girlText = QStringLiteral("女");
 const QString noSexText = QStringLiteral("　");
 
+bool holdsStudent(const GridModel &table, int row)
+{
+    return !table.cell(NameColumn, row).trimmed().isEmpty() ||
+           !table.cell(KanaColumn, row).trimmed().isEmpty();
+}
+
 void resetRanges(NumberFillSettings &s, int classMax)
 {
     s.start1 = 1;
@@ -119,6 +125,22 @@ void changeLastClass(NumberFillSettings &s, int value)
     s.lastClass = std::max(value, s.firstClass);
 }
 
+QString numberFillProblem(const NumberFillSettings &s, int classMax)
+{
+    const bool twoRanges = !s.continuous;
+    const int low = twoRanges ? std::min(s.start1, s.start2) : s.start1;
+    const int high = twoRanges ? std::max(s.end1, s.end2) : s.end1;
+    const int size1 = s.end1 - s.start1 + 1;
+    const int size2 = twoRanges ? s.end2 - s.start2 + 1 : 0;
+    if (low < 1 || high > MaxNumber)
+        return QStringLiteral("番号が 1～99 に収まりません。番号の範囲を設定し直してください。");
+    if (size1 < 0 || size2 < 0 || size1 + size2 != classMax || (twoRanges && s.start2 <= s.end1))
+        return QStringLiteral(
+                   "番号の範囲が定員 %1 人と合いません。番号の範囲を設定し直してください。")
+            .arg(classMax);
+    return {};
+}
+
 void applyNumberFill(GridModel &table, const NumberFillSettings &s, int classMax)
 {
     GridUpdate update(table);
@@ -128,7 +150,7 @@ void applyNumberFill(GridModel &table, const NumberFillSettings &s, int classMax
         int row = blockFirst;
         const auto fillRange = [&](int first, int last, const QString &sex) {
             for (int n = first; n <= last && row < blockEnd; ++n, ++row) {
-                if (n < 1 || n > MaxNumber)
+                if (n < 1 || n > MaxNumber || holdsStudent(table, row))
                     continue;
                 table.setCell(NumberColumn, row, QString::number(c * 100 + n));
                 table.setCell(SexColumn, row, sex);

@@ -42,9 +42,14 @@ void changeLastClass(NumberFillSettings &settings, int value);
 // start2 + (ClassMax − size of range 1) − 1.
 int derivedEnd2(const NumberFillSettings &settings, int classMax);
 
-// Writes 番号 and 性 of the rows of classes firstClass..lastClass; names and readings
-// stay. Every class writes only inside its own block of ClassMax rows, and numbers
-// outside 1..99 are never written.
+// Why the ranges cannot number every class (a number outside 1..99, or ranges that do
+// not hold ClassMax numbers), or empty when they can; the fill is refused then.
+QString numberFillProblem(const NumberFillSettings &settings, int classMax);
+
+// Writes 番号 and 性 of the rows of classes firstClass..lastClass. A row that holds a
+// student (a name or a reading) is never changed: its number is skipped. Every class
+// writes only inside its own block of ClassMax rows, and numbers outside 1..99 are
+// never written.
 void applyNumberFill(GridModel &table, const NumberFillSettings &settings, int classMax);
 
 } // namespace roster

@@ -11,11 +11,6 @@
 
 namespace roster {
 
-namespace {
-// A roster of 1000 slotTotal is far below this; anything larger is not a roster.
-constexpr qint64 MaxImportSize = 4 * 1024 * 1024;
-} // namespace
-
 QString rosterTextPath(const Session &session)
 {
     const int entranceYear = session.EditYear - session.EditGrade + 1;
@@ -76,49 +71,79 @@ bool WriteRosterTextFile(const Session &session, Prompter &prompter, const QStri
     return true;
 }
 
-RosterFields splitRosterFields(const QByteArray &line)
+bool isSexMark(const QByteArray &field)
+{
+    static const QByteArray boy = cp932::bytesOf("男");
+    static const QByteArray girl = cp932::bytesOf("女");
+    return field.isEmpty() || field == "*" || field == boy || field == girl;
+}
+
+namespace {
+
+// One field from `at` on, up to the separator; `at` is left after that separator, or
+// past the end of the line.
+QByteArray takeField(const QByteArray &line, qsizetype &at, char separator)
+{
+    // Neither the separator nor the quote can be the second byte of a double-byte
+    // character, so the bytes are split as they stand.
+    while (at < line.size() && line[at] == ' ')
+        ++at;
+    QByteArray field;
+    if (at < line.size() && line[at] == '"') {
+        for (++at; at < line.size(); ++at) {
+            if (line[at] != '"') {
+                field += line[at];
+            } else if (at + 1 < line.size() && line[at + 1] == '"') {
+                field += line[++at];
+            } else {
+                ++at;
+                break;
+            }
+        }
+    }
+    qsizetype end = line.indexOf(separator, at);
+    if (end < 0)
+        end = line.size();
+    field += line.mid(at, end - at);
+    at = end + 1;
+    return trimBlanks(field);
+}
+
+} // namespace
+
+RosterFields splitRosterFields(const QByteArray &line, char separator)
 {
     RosterFields fields;
-    qsizetype start = 0;
-    for (int field = 0; field < 4; ++field) {
-        const qsizetype comma = line.indexOf(',', start);
-        QByteArray text;
-        if (comma < 0 || field == 3) {
-            // The text after the last comma is taken as it is.
-            text = line.mid(start);
-        } else {
-            text = trimBlanks(line.mid(start, comma - start));
-        }
-        if (text.size() >= 2 && text.startsWith('"') && text.endsWith('"'))
-            text = text.mid(1, text.size() - 2);
-        fields[static_cast<size_t>(field)] = text;
-        if (comma < 0)
-            break;
-        start = comma + 1;
-    }
+    qsizetype at = 0;
+    int count = 0;
+    while (count < 4 && at <= line.size())
+        fields[static_cast<size_t>(count++)] = takeField(line, at, separator);
+    // Without a mark column, what stands second is the name.
+    if (count == 3 && !isSexMark(fields[1]))
+        fields = {fields[0], QByteArray(), fields[1], fields[2]};
     return fields;
 }
 
 namespace {
 
-// The first line always, then every line up to the first empty one.
+// The first line always, then every line up to the first empty one. CR LF, LF and a
+// lone CR (older spreadsheets on a Mac) each end a line.
 QList<QByteArray> takenLines(const QByteArray &bytes)
 {
     QList<QByteArray> lines;
     qsizetype start = 0;
     while (start <= bytes.size()) {
-        qsizetype end = bytes.indexOf('\n', start);
-        if (end < 0)
-            end = bytes.size();
-        QByteArray line = bytes.mid(start, end - start);
-        if (line.endsWith('\r'))
-            line.chop(1);
+        qsizetype end = start;
+        while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r')
+            ++end;
+        const QByteArray line = bytes.mid(start, end - start);
         if (line.isEmpty() && !lines.isEmpty())
             break;
         lines.append(line);
         if (end >= bytes.size())
             break;
-        start = end + 1;
+        start =
+            end + (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n' ? 2 : 1);
     }
     return lines;
 }
@@ -165,8 +190,10 @@ QList<qsizetype> columnBreaks(const QByteArray &model)
 std::optional<QList<RosterFields>> parseRosterText(const QByteArray &bytes)
 {
     QList<QByteArray> lines = takenLines(bytes);
-    const bool commaSeparated = lines.first().count(',') >= 2;
-    if (!commaSeparated) {
+    char separator = ',';
+    if (lines.first().count(',') < 2 && lines.first().count('\t') >= 2) {
+        separator = '\t';
+    } else if (lines.first().count(',') < 2) {
         bool hasMark = false;
         for (const QByteArray &line : lines)
             hasMark = hasMark || line.contains('*');
@@ -186,69 +213,8 @@ std::optional<QList<RosterFields>> parseRosterText(const QByteArray &bytes)
     QList<RosterFields> fields;
     fields.reserve(lines.size());
     for (const QByteArray &line : lines)
-        fields.append(splitRosterFields(line));
+        fields.append(splitRosterFields(line, separator));
     return fields;
-}
-
-RosterImport storeRosterLines(Session &session, const QList<RosterFields> &lines)
-{
-    RosterImport result;
-    const int slotTotal = std::min(session.slotCount(), sheet::MaxSlots);
-    if (session.Students.size() < size_t(sheet::MaxSlots + 1))
-        session.Students.resize(sheet::MaxSlots + 1, StudentRecord::empty());
-    for (const RosterFields &fields : lines) {
-        if (result.stored >= slotTotal) {
-            ++result.leftOut;
-            continue;
-        }
-        StudentRecord &record = session.Students[static_cast<size_t>(++result.stored)];
-        record.ClassNo[static_cast<size_t>(session.EditGrade)] =
-            classCodeFromCell(QString::fromLatin1(fields[0]));
-        record.Name = ShortString<NameBytes>::padded(cutToBytes(fields[2], NameBytes));
-        record.Kana = ShortString<KanaBytes>::padded(cutToBytes(fields[3], KanaBytes));
-        if (fields[2].isEmpty() && fields[3].isEmpty())
-            record.Sex = Empty;
-        else
-            record.Sex = fields[1] == "*" ? Girl : Boy;
-    }
-    return result;
-}
-
-QString BadRosterTextMessage()
-{
-    return QStringLiteral("内容が正しくありません。");
-}
-
-QString RosterUnreadableMessage()
-{
-    return QStringLiteral("ファイルを読み込めませんでした。");
-}
-
-QString LinesLeftOutMessage(int leftOut, int slotTotal)
-{
-    return QStringLiteral("名簿の枠（%1 人分）を超えた %2 行は読み込みませんでした。")
-        .arg(slotTotal)
-        .arg(leftOut);
-}
-
-std::optional<RosterImport> ImportRosterText(Session &session, Prompter &prompter,
-                                             const QString &path)
-{
-    QByteArray bytes;
-    if (!atomicfile::read(path, MaxImportSize, bytes)) {
-        const bool tooLarge = QFileInfo(path).size() > MaxImportSize;
-        prompter.message(tooLarge ? BadRosterTextMessage() : RosterUnreadableMessage());
-        return std::nullopt;
-    }
-    const auto lines = parseRosterText(bytes);
-    if (!lines) {
-        prompter.message(BadRosterTextMessage());
-        return std::nullopt;
-    }
-    const RosterImport result = storeRosterLines(session, *lines);
-    if (result.leftOut > 0)
-        prompter.message(LinesLeftOutMessage(result.leftOut, session.slotCount()));
-    return result;
 }
 
 } // namespace roster

@@ -33,27 +33,18 @@ QString RosterWriteFailedMessage();
 
 // Number, mark, name and reading of one line.
 using RosterFields = std::array<QByteArray, 4>;
-RosterFields splitRosterFields(const QByteArray &line);
+// Splits a line at `separator` (',' or a tab) into at most four fields, each trimmed;
+// a field in double quotes (as spreadsheets write one holding a comma) loses them, and
+// "" inside is a quote. Text after a fourth field is not part of it. A line of three
+// fields whose second is no sex mark is number, name and reading.
+RosterFields splitRosterFields(const QByteArray &line, char separator = ',');
+// "", "*", "男" or "女": what the second field of a line may hold.
+bool isSexMark(const QByteArray &field);
 
-// The lines of an import file turned into fields, comma-separated or column-aligned
-// as the first line decides. Nothing when a column-aligned file has too few columns
-// (or the file is empty).
+// The lines of an import file turned into fields: comma- or tab-separated, or
+// column-aligned, as the first line decides. CR LF, LF and a lone CR end a line; the
+// first empty line ends the file. Nothing when a column-aligned file has too few
+// columns (or the file is empty).
 std::optional<QList<RosterFields>> parseRosterText(const QByteArray &bytes);
-
-struct RosterImport
-{
-    int stored = 0;
-    int leftOut = 0; // lines beyond the grade's last slot
-};
-// Lines into slots 1, 2, ... of the current grade, never past its last slot.
-RosterImport storeRosterLines(Session &session, const QList<RosterFields> &lines);
-
-// Reads and stores the file; shows "内容が正しくありません。" for a file it cannot
-// use (the roster then stays as it was) and says how many lines did not fit.
-std::optional<RosterImport> ImportRosterText(Session &session, Prompter &prompter,
-                                             const QString &path);
-QString BadRosterTextMessage();
-QString RosterUnreadableMessage();
-QString LinesLeftOutMessage(int leftOut, int slotTotal);
 
 } // namespace roster

@@ -167,7 +167,8 @@ QString exportFilter()
 
 QString importFilter()
 {
-    return QStringLiteral("テキストファイル(*.txt,*.prn) (*.txt *.prn);;全てのファイル(*.*) (*)");
+    return QStringLiteral(
+        "テキストファイル(*.txt,*.prn,*.csv) (*.txt *.prn *.csv);;全てのファイル(*.*) (*)");
 }
 
 bool exportToFile(const Session &session, Prompter &prompter, const ExportChoice &choice)

@@ -79,17 +79,6 @@ QStringList splitFields(QStringView line, qsizetype wanted)
     return fields;
 }
 
-// Text files hold printable characters, tabs and line ends only.
-bool looksLikeText(QStringView text)
-{
-    for (const QChar ch : text) {
-        const char16_t u = ch.unicode();
-        if (u < 0x20 && u != u'\t' && u != u'\r' && u != u'\n' && u != 0x1A)
-            return false;
-    }
-    return true;
-}
-
 // The grid text of a score field: the score, "欠" for an absence ("-" as typed in the
 // grid, "欠" or "欠席"), empty for nothing; nothing for a value no test gives.
 std::optional<QString> scoreCell(QStringView field)
@@ -295,6 +284,16 @@ private:
 
 } // namespace
 
+bool looksLikeText(QStringView text)
+{
+    for (const QChar ch : text) {
+        const char16_t u = ch.unicode();
+        if (u < 0x20 && u != u'\t' && u != u'\r' && u != u'\n' && u != 0x1A)
+            return false;
+    }
+    return true;
+}
+
 Columns allColumns()
 {
     Columns columns;
@@ -342,10 +341,11 @@ std::optional<QString> decodeText(QByteArrayView bytes)
     const bool validUtf8 = !utf8.hasError();
     if (marked)
         return validUtf8 ? std::optional<QString>(asUtf8) : std::nullopt;
-    std::optional<QString> asCp932 = cp932::decode(bytes);
-    if (!asCp932 && validUtf8)
+    // Japanese in UTF-8 is often also a valid run of code page 932 bytes, while code page
+    // 932 Japanese is almost never valid UTF-8: valid UTF-8 beyond ASCII is UTF-8.
+    if (validUtf8 && asUtf8.size() < bytes.size())
         return asUtf8;
-    return asCp932;
+    return cp932::decode(bytes);
 }
 
 QString halfWidth(QStringView text)

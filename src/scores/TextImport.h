@@ -35,6 +35,9 @@ Columns columnsFromText(QStringView text);
 // UTF-8 and not valid code page 932; code page 932 otherwise. Nothing for bytes that
 // are neither.
 std::optional<QString> decodeText(QByteArrayView bytes);
+// Text files hold printable characters, tabs and line ends only (and the end-of-file
+// mark 0x1A of old editors): binary data and UTF-16 fail this.
+bool looksLikeText(QStringView text);
 
 // Full-width digits and "－" as their half-width forms.
 QString halfWidth(QStringView text);

@@ -113,19 +113,17 @@ TEST(ClassAssignmentCheck, FindingsOfTheTypedClasses)
               QStringList{QStringLiteral("１ 組女子が予定数オーバー")});
 }
 
-TEST(ClassAssignmentCheck, UncountedRowsThatDoNotFitAreNamedNotWrittenOverOthers)
+TEST(ClassAssignmentCheck, TransferredRowsStayBehindAndTakeNoNumber)
 {
     ClassPlans plans = continuousPlans(3, 0);
     const std::vector<ChangeRow> rows = {
         student("101", "男", "あ", 1), student("102", "女", "い", 1),
         student("103", "転男", "う", 1), student("104", "転女", "え", 1),
         student("105", "男", "お", 2)};
-    EXPECT_EQ(checkAssignment(rows, plans, 2, 3),
-              QStringList{QStringLiteral("104 は新クラスの番号に入りきりません")});
-    // Even unchecked, class 2's row stays class 2's.
+    EXPECT_EQ(checkAssignment(rows, plans, 2, 3), QStringList());
     const QList<QStringList> grid = assignClasses(rows, plans, 2, 3);
     EXPECT_EQ(readingsAt(grid, {101, 102, 103, 201, 202, 203}),
-              (QStringList{u"あ"_qs, u"い"_qs, u"う"_qs, u"お"_qs, u"-"_qs, u"-"_qs}));
+              (QStringList{u"あ"_qs, u"い"_qs, u"-"_qs, u"お"_qs, u"-"_qs, u"-"_qs}));
 }
 
 TEST(ClassAssignment, DefaultPlanNumbersBoysAndGirlsByReading)
@@ -176,11 +174,11 @@ TEST(ClassAssignment, ContinuousClassesWithSexOrder)
           student("103", "女", "いのうえ", 1)},
          2,
          {u"いのうえ"_qs, u"たなか"_qs, u"あおき"_qs, u"-"_qs}},
-        {"reading only, a transferred boy placed like any other",
+        {"reading only, a transferred boy stays behind",
          {student("101", "女", "たなか", 1), student("102", "転男", "いのうえ", 1),
           student("103", "男", "あおき", 1)},
          0,
-         {u"あおき"_qs, u"いのうえ"_qs, u"たなか"_qs, u"-"_qs}},
+         {u"あおき"_qs, u"たなか"_qs, u"-"_qs, u"-"_qs}},
     };
     for (const Case &c : cases) {
         const QList<QStringList> grid = assignClasses(c.rows, continuousPlans(4, c.order), 1, 4);
@@ -233,4 +231,43 @@ TEST(ClassAssignment, TenOrMoreClassesEachFillTheirBlock)
     EXPECT_EQ(grid[46][0], u"1211"_qs);
     EXPECT_EQ(grid[46][4], u"12"_qs); // girl of class 12 at 1211
     EXPECT_EQ(grid[0][4], u"1"_qs);   // boy of class 1 at 101
+}
+
+TEST(ClassAssignment, ProposedPlansFitTheBoysAndGirlsOfEachClass)
+{
+    std::vector<ChangeRow> rows;
+    // Class 1: 28 boys and 22 girls; class 2: 20 and 30; class 3: the default fits.
+    const struct
+    {
+        int newClass, boys, girls;
+    } classes[] = {{1, 28, 22}, {2, 20, 30}, {3, 25, 25}};
+    for (const auto &[newClass, boys, girls] : classes) {
+        for (int i = 0; i < boys; ++i)
+            rows.push_back(student("101", "男", "あ", newClass));
+        for (int i = 0; i < girls; ++i)
+            rows.push_back(student("101", "女", "い", newClass));
+    }
+    const ClassPlans plans = proposedClassPlans(rows, 3, 50);
+    const auto ranges = [&plans](int c) {
+        const ClassPlan &p = plans[static_cast<size_t>(c)];
+        return std::array{p.start1, p.end1, p.start2, p.end2};
+    };
+    EXPECT_EQ(ranges(1), (std::array{1, 28, 31, 52}));
+    EXPECT_EQ(ranges(2), (std::array{1, 20, 31, 60}));
+    EXPECT_EQ(ranges(3), (std::array{1, 25, 31, 55}));
+    EXPECT_EQ(planProblem(plans, 3, 50), QString());
+    EXPECT_EQ(checkAssignment(rows, plans, 3, 50), QStringList());
+}
+
+TEST(ClassAssignment, NamesAreCutWithoutSplittingACharacterAndNamedRowsNeedASex)
+{
+    // Nineteen bytes of ASCII, then a double-byte character: the cut leaves it out.
+    ChangeRow row = student("101", "男", "あ", 1);
+    row.name = QStringLiteral("abcdefghijklmnopqrs山");
+    const QList<QStringList> grid = assignClasses({row}, defaultClassPlans(4), 1, 4);
+    EXPECT_EQ(grid[0][2], u"abcdefghijklmnopqrs"_qs);
+
+    ChangeRow blank = student("102", "　", "い", 1);
+    EXPECT_EQ(checkAssignment({row, blank}, defaultClassPlans(4), 1, 4),
+              QStringList{u"102 は氏名がありますが、性（男・女）がありません"_qs});
 }

@@ -158,3 +158,27 @@ TEST(ClassChangeStart, AGradeOpenOnAnotherComputerIsNotReplaced)
     EXPECT_EQ(s.dir.read(NextFile), theirs);
     EXPECT_FALSE(s.dir.exists(NextOld));
 }
+
+TEST(ClassChangeStart, ClassMaxIsLockedWhileNextYearsOtherGradesHoldFiles)
+{
+    Start s;
+    // Only the grade that is replaced: ClassMax may still change.
+    s.dir.write(NextFile, "x");
+    ClassChange change(s.session, s.prompter);
+    s.prompter.answers.enqueue(Prompter::Answer::Yes);
+    ASSERT_TRUE(change.start(s.chooser()));
+    EXPECT_TRUE(s.offered->classMaxEditable);
+
+    change.finish();
+    s.dir.write(u"2008年/3年/2006)3_素点.dat"_qs, "x");
+    s.prompter.answers.enqueue(Prompter::Answer::Yes);
+    ClassChange again(s.session, s.prompter);
+    ASSERT_TRUE(again.start([&s](int, const ClassSetting &preset) {
+        s.offered = preset;
+        ClassSetting chosen = preset;
+        chosen.classMax = 9; // what a dialog that ignored the lock would give
+        return std::optional<ClassSetting>(chosen);
+    }));
+    EXPECT_FALSE(s.offered->classMaxEditable);
+    EXPECT_TRUE(s.dir.read(u"2008年/class.dat"_qs).contains("ClassMax=4"));
+}

@@ -166,10 +166,19 @@ TEST(RosterCli, ExportImportAndPrint)
         EXPECT_EQ(dir.read(u"2007年/1年/2007)1_素点.dat"_qs), before);
     }
 
+    // Class 3 is not in this grade: nothing is stored.
+    run = RunCli(QStringList{u"roster"_qs} + grade +
+                 QStringList{u"--import"_qs, dir.path(u"in.txt"_qs)});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains(u"7 行目: 番号 301 はこの学年にありません"_qs))
+        << run.err.toStdString();
+    EXPECT_EQ(dir.read(u"2007年/1年/2007)1_素点.dat"_qs), before);
+
+    dir.write(u"in.txt"_qs, dir.read(u"in.txt"_qs).chopped(QByteArrayView("301,,l,m\r\n").size()));
     run = RunCli(QStringList{u"roster"_qs} + grade +
                  QStringList{u"--import"_qs, dir.path(u"in.txt"_qs)});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_EQ(run.out, "6 lines stored, 1 left out beyond the last slot\n");
+    EXPECT_EQ(run.out, "6 lines stored\n");
     scorefile::Contents contents;
     ASSERT_EQ(scorefile::read(scoreFile, contents), scorefile::ReadStatus::Ok);
     EXPECT_EQ(contents.records[1].Sex, 1);

@@ -196,7 +196,7 @@ TEST(NumberFill, ClassesTwoToThreeOfClassMaxForty)
     EXPECT_EQ(column(table, SexColumn, 1, 40), QStringList(40, u"　"_qs));
 }
 
-TEST(NumberFill, ContinuousModeNumbersOneToClassMaxWithoutSex)
+TEST(NumberFill, ContinuousModeNumbersOneToClassMaxWithoutSexAroundAStudent)
 {
     Grade g(2, 5);
     GridModel table = tableOf(g.session);
@@ -205,8 +205,11 @@ TEST(NumberFill, ContinuousModeNumbersOneToClassMaxWithoutSex)
     NumberFillSettings s = defaultNumberFill(5, 2);
     setContinuous(s, true, 5);
     applyNumberFill(table, s, 5);
-    EXPECT_EQ(column(table, NumberColumn, 1, 10), codes(1, 1, 5) + codes(2, 1, 5));
-    EXPECT_EQ(column(table, SexColumn, 1, 10), QStringList(10, u"　"_qs));
+    // A row holding a student is never changed; its number is skipped.
+    EXPECT_EQ(column(table, NumberColumn, 1, 10),
+              QStringList{u"-9"_qs} + codes(1, 2, 5) + codes(2, 1, 5));
+    EXPECT_EQ(column(table, SexColumn, 2, 10), QStringList(9, u"　"_qs));
+    EXPECT_EQ(table.cell(SexColumn, 1), u"女"_qs);
     EXPECT_EQ(table.cell(NameColumn, 1), u"残る"_qs);
 }
 
@@ -276,4 +279,41 @@ TEST(RosterEditor, AGradeWithoutAFileNeverShowsTheGradeBefore)
     g.session.EditGrade = 1;
     BuildScorePath(g.session);
     EXPECT_EQ(g.recordOnDisk(1).Name, ShortString<20>::padded(cp932::bytesOf("山田")));
+}
+
+TEST(NumberFill, APlanThatDoesNotFitIsRefused)
+{
+    NumberFillSettings s = defaultNumberFill(50, 3);
+    EXPECT_EQ(numberFillProblem(s, 50), QString());
+    // S2 10 with S3 70 reaches 129.
+    changeEnd1(s, 10, 50);
+    s.start2 = 70;
+    s.end2 = derivedEnd2(s, 50);
+    EXPECT_EQ(numberFillProblem(s, 50),
+              u"番号が 1～99 に収まりません。番号の範囲を設定し直してください。"_qs);
+    NumberFillSettings continuous = defaultNumberFill(50, 3);
+    setContinuous(continuous, true, 50);
+    continuous.start1 = 60;
+    continuous.end1 = 109;
+    EXPECT_FALSE(numberFillProblem(continuous, 50).isEmpty());
+    continuous.end1 = 80;
+    EXPECT_EQ(numberFillProblem(continuous, 50),
+              u"番号の範囲が定員 50 人と合いません。番号の範囲を設定し直してください。"_qs);
+}
+
+TEST(RosterSearch, FindsANumberOrTheNextNameOrReadingAndWraps)
+{
+    Grade g(2, 4);
+    g.numberAllSlots();
+    g.addStudent(2, Boy, "山田一郎");
+    g.addStudent(6, Girl, "山田花子");
+    g.student(7).Kana = ShortString<40>::padded(cp932::bytesOf("やまだ"));
+    const GridModel table = tableOf(g.session);
+    EXPECT_EQ(findRosterRow(table, u"203"_qs, 5), 7);
+    EXPECT_EQ(findRosterRow(table, u"山田"_qs, 0), 2);
+    EXPECT_EQ(findRosterRow(table, u"山田"_qs, 2), 6);
+    EXPECT_EQ(findRosterRow(table, u"山田"_qs, 6), 2) << "wraps to the top";
+    EXPECT_EQ(findRosterRow(table, u"やまだ"_qs, 0), 7);
+    EXPECT_EQ(findRosterRow(table, u"佐藤"_qs, 0), std::nullopt);
+    EXPECT_EQ(findRosterRow(table, u"999"_qs, 0), std::nullopt);
 }

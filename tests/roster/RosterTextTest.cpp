@@ -1,6 +1,9 @@
-// The roster text file written byte by byte, and the text import in both formats with
-// its model-line rules, its refusals and the grade's last slot.
+// The roster text file written byte by byte, and the text import: the office's list
+// placed by 番号 around students typed by hand, lines without numbers from slot 1,
+// CSV, tab-separated and column-aligned text in code page 932 or UTF-8, and every
+// refusal that leaves the roster as it was.
 #include "roster/RosterText.h"
+#include "roster/RosterImport.h"
 
 #include "roster/RosterFields.h"
 #include "scores/ScoreEntryFixture.h"
@@ -35,6 +38,56 @@ QList<RosterFields> parsed(const QByteArray &bytes)
     const auto lines = parseRosterText(bytes);
     EXPECT_TRUE(lines.has_value());
     return lines.value_or(QList<RosterFields>{});
+}
+
+QByteArray sj(const char *utf8)
+{
+    return cp932::bytesOf(utf8);
+}
+
+// Imports `bytes` as a file, answering the question with `answer`.
+std::optional<RosterImport> importFile(Grade &g, const QByteArray &bytes,
+                                       Prompter::Answer answer = Prompter::Answer::Yes)
+{
+    g.dir.write(QStringLiteral("in.csv"), bytes);
+    g.prompter.answers.enqueue(answer);
+    return ImportRosterText(g.session, g.prompter, g.dir.path(QStringLiteral("in.csv")));
+}
+
+QByteArray storedRoster(Grade &g)
+{
+    QByteArray bytes;
+    for (int slot = 1; slot <= g.session.slotCount(); ++slot)
+        bytes += scorefile::encodeRecord(g.student(slot));
+    return bytes;
+}
+
+QString nameOf(Grade &g, int slot)
+{
+    return cp932::toDisplay(trimBlanks(g.student(slot).Name.toByteArray()));
+}
+
+// Three classes of five, numbered as 番号埋込 leaves them, five students typed by hand
+// in class 1.
+void numberedWithFiveTyped(Grade &g)
+{
+    g.numberAllSlots();
+    for (int slot = 1; slot <= 5; ++slot) {
+        g.student(slot).Sex = Boy;
+        g.student(slot).Name = ShortString<20>::padded(sj("手入力") + QByteArray::number(slot));
+        g.student(slot).Kana = ShortString<40>::padded("te");
+    }
+}
+
+// The office's list for classes 2 and 3: one line a student, no empty numbers.
+QByteArray officeList()
+{
+    QByteArray text;
+    for (int classNo : {2, 3})
+        for (int number = 1; number <= 5; ++number)
+            text += QByteArray::number(classNo * 100 + number) + (number % 2 ? ",," : ",*,") +
+                    sj("生徒") + QByteArray::number(classNo * 100 + number) + ",seito\r\n";
+    return text;
 }
 
 } // namespace
@@ -86,65 +139,196 @@ TEST(RosterTextFile, AFailedWriteSaysSoAndKeepsTheSheet)
     EXPECT_EQ(g.prompter.messages, QStringList{RosterWriteFailedMessage()});
 }
 
-TEST(RosterFieldSplitter, TrimsQuotesAndKeepsTheLastFieldAsItIs)
+TEST(RosterFieldSplitter, QuotesSeparatorsAndThreeColumnLines)
 {
     const struct
     {
         QByteArray line;
+        char separator;
         RosterFields fields;
     } cases[] = {
-        {" 101 , * ,山田, やまだ ", {"101", "*", "山田", " やまだ "}},
-        {"\"101\",\"*\",\"a\",\"b\"", {"101", "*", "a", "b"}},
-        {"101,", {"101", "", "", ""}},
-        {"101", {"101", "", "", ""}},
-        {"1,2,3,4,5", {"1", "2", "3", "4,5"}},
+        {" 101 , * ,山田, やまだ ", ',', {"101", "*", "山田", "やまだ"}},
+        {"\"101\",\"*\",\"a\",\"b\"", ',', {"101", "*", "a", "b"}},
+        {"101,,\"佐藤, 花子\",\"say \"\"hi\"\"\"", ',', {"101", "", "佐藤, 花子", "say \"hi\""}},
+        {"101,", ',', {"101", "", "", ""}},
+        {"101", ',', {"101", "", "", ""}},
+        // A fourth field ends at the next separator.
+        {"1,2,3,4,5", ',', {"1", "2", "3", "4"}},
+        {"101\t女\t山田 花子\tやまだ", '\t', {"101", "女", "山田 花子", "やまだ"}},
+        // Number, name and reading without a mark column.
+        {"101,山田,やまだ", ',', {"101", "", "山田", "やまだ"}},
+        {"101,*,山田", ',', {"101", "*", "山田", ""}},
     };
     for (const auto &c : cases) {
-        const QByteArray line = cp932::fromDisplay(QString::fromUtf8(c.line));
         RosterFields expected;
         for (size_t i = 0; i < 4; ++i)
-            expected[i] = cp932::fromDisplay(QString::fromUtf8(c.fields[i]));
-        EXPECT_EQ(splitRosterFields(line), expected) << c.line.toStdString();
+            expected[i] = sj(c.fields[i].constData());
+        EXPECT_EQ(splitRosterFields(sj(c.line.constData()), c.separator), expected)
+            << c.line.toStdString();
     }
 }
 
-TEST(RosterImport, CommaSeparatedLinesFillSlotsFromTheFirst)
+TEST(RosterImport, LinesEndWithCrLfLfOrALoneCrAndStopAtTheFirstEmptyLine)
+{
+    EXPECT_EQ(parsed("101,,a,b\r\n102,,c,d\r\n\r\n103,,e,f\r\n").size(), 2);
+    const auto lines = parsed("101,,a,b\r102,,c,d\n103,,e,f");
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0][3], "b");
+    EXPECT_EQ(lines[1][2], "c");
+    const auto tabbed = parsed("101\t*\ta\tb\r\n");
+    EXPECT_EQ(tabbed.first(), (RosterFields{"101", "*", "a", "b"}));
+}
+
+TEST(RosterImport, TheOfficeListGoesToItsClassBlocksAndKeepsTheStudentsTypedByHand)
+{
+    Grade g(3, 5);
+    numberedWithFiveTyped(g);
+    const auto result = importFile(g, officeList());
+    ASSERT_TRUE(result.has_value()) << g.prompter.transcript().toStdString();
+    EXPECT_EQ(g.prompter.questions, QStringList{ImportQuestion(10, 0)});
+    EXPECT_TRUE(g.prompter.safeQuestions.isEmpty());
+    for (int slot = 1; slot <= 5; ++slot)
+        EXPECT_EQ(nameOf(g, slot), QStringLiteral("手入力%1").arg(slot));
+    for (int slot = 6; slot <= 15; ++slot) {
+        const int code = g.student(slot).ClassNo[1];
+        EXPECT_EQ(code, ((slot - 1) / 5 + 1) * 100 + (slot - 1) % 5 + 1);
+        EXPECT_EQ(nameOf(g, slot), QStringLiteral("生徒%1").arg(code));
+        EXPECT_EQ(g.student(slot).Sex, code % 2 ? Boy : Girl);
+    }
+}
+
+TEST(RosterImport, ANotYetNumberedGradeTakesEachLineInTheSlotItsNumberNames)
+{
+    Grade g(3, 5);
+    // Class 2 only, out of order: slot 7 for 202, slot 6 for 201.
+    ASSERT_TRUE(importFile(g, "202,,b,b\r\n201,,a,a\r\n305,*,c,c\r\n"));
+    EXPECT_EQ(g.student(6).ClassNo[1], 201);
+    EXPECT_EQ(nameOf(g, 6), u"a");
+    EXPECT_EQ(nameOf(g, 7), u"b");
+    EXPECT_EQ(g.student(15).Sex, Girl);
+    EXPECT_EQ(g.student(1).Sex, Empty);
+    EXPECT_EQ(g.student(1).ClassNo[1], -9);
+}
+
+TEST(RosterImport, ReplacingStudentsAsksWithNoAsTheDefaultAndNoKeepsThem)
+{
+    Grade g(3, 5);
+    numberedWithFiveTyped(g);
+    // 102 is the same student again; 101 and 103 would replace typed ones.
+    const QByteArray text = "101,,x,x\r\n102,," + sj("手入力2") + ",te\r\n103,,y,y\r\n201,,z,z\r\n";
+    EXPECT_FALSE(importFile(g, text, Prompter::Answer::No));
+    EXPECT_EQ(g.prompter.safeQuestions, QStringList{ImportQuestion(4, 2)});
+    EXPECT_EQ(nameOf(g, 1), u"手入力1");
+    EXPECT_EQ(nameOf(g, 6), QString());
+    ASSERT_TRUE(importFile(g, text, Prompter::Answer::Yes));
+    EXPECT_EQ(nameOf(g, 1), u"x");
+    EXPECT_EQ(nameOf(g, 6), u"z");
+}
+
+TEST(RosterImport, NumbersOutsideTheGradeOrGivenTwiceStoreNothing)
+{
+    const struct
+    {
+        QByteArray text;
+        QString problem;
+    } cases[] = {
+        {"101,,a,a\r\n101,,b,b\r\n", u"2 行目: 番号 101 は 1 行目にもあります。"_qs},
+        {"101,,a,a\r\n401,,b,b\r\n", u"2 行目: 番号 401 はこの学年にありません（1～3 組）。"_qs},
+        {"106,,a,a\r\n",
+         u"1 行目: 番号 106 の付いた枠がありません（番号埋込をしていない学年では、各組 5 番までです）。"_qs},
+        {"-1,,a,a\r\n", u"1 行目: 番号 -1 はこの学年にありません（1～3 組）。"_qs},
+        {"999999,,a,a\r\n", u"1 行目: 番号 999999 はこの学年にありません（1～3 組）。"_qs},
+        {"101,,a,a\r\n,,b,b\r\n", u"2 行目: 番号がありません。"_qs},
+        {"101,,a,a\r\n1o2,,b,b\r\n", u"2 行目: 番号「1o2」は数字ではありません。"_qs},
+    };
+    for (const auto &c : cases) {
+        Grade g(3, 5);
+        numberedWithFiveTyped(g);
+        const QByteArray before = storedRoster(g);
+        EXPECT_FALSE(importFile(g, c.text)) << c.text.toStdString();
+        EXPECT_EQ(g.prompter.messages, QStringList{ImportProblemsMessage({c.problem})})
+            << g.prompter.transcript().toStdString();
+        EXPECT_TRUE(g.prompter.questions.isEmpty());
+        EXPECT_EQ(storedRoster(g), before);
+    }
+}
+
+TEST(RosterImport, UnicodeFilesQuotedAndTabSeparatedFieldsReadAlike)
+{
+    const QByteArray utf8 = QStringLiteral("１０２,女,\"佐藤, 花子\",さとう\r\n").toUtf8();
+    const QByteArray files[] = {
+        utf8,
+        "\xEF\xBB\xBF" + utf8,
+        sj("１０２,女,\"佐藤, 花子\",さとう\r\n"),
+        QStringLiteral("102\t*\t佐藤, 花子\tさとう\n").toUtf8(),
+        // Column titles first, said and skipped.
+        QStringLiteral("番号,性別,氏名,ふりがな\r\n").toUtf8() + utf8,
+    };
+    for (const QByteArray &file : files) {
+        Grade g(3, 5);
+        ASSERT_TRUE(importFile(g, file)) << g.prompter.transcript().toStdString();
+        EXPECT_EQ(g.student(2).ClassNo[1], 102);
+        EXPECT_EQ(g.student(2).Sex, Girl);
+        EXPECT_EQ(g.student(2).Name.stored().left(10), sj("佐藤, 花子"));
+        EXPECT_EQ(nameOf(g, 2), u"佐藤, 花子");
+        EXPECT_EQ(cp932::toDisplay(trimBlanks(g.student(2).Kana.toByteArray())), u"さとう");
+        EXPECT_EQ(g.prompter.messages.contains(HeaderSkippedMessage()),
+                  file.startsWith("\xE7\x95"));
+    }
+}
+
+TEST(RosterImport, BinaryUtf16AndCharactersOutsideCodePage932AreRefused)
+{
+    static constexpr char16_t Utf16Line[] = u"101,,山田,やまだ\r\n";
+    const struct
+    {
+        QByteArray file;
+        QString message;
+    } cases[] = {
+        {QByteArray("\x00\x01\x02\xFF\xFE\x10garbage", 13), NotTextMessage()},
+        {QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char *>(Utf16Line),
+                                             sizeof Utf16Line - sizeof(char16_t)),
+         NotTextMessage()},
+        {QStringLiteral("101,,𠮷田,よしだ\r\n").toUtf8(),
+         u"1 行目: シフトJISで書けない文字があります（𠮷）。"_qs},
+    };
+    for (const auto &c : cases) {
+        Grade g(3, 5);
+        EXPECT_FALSE(importFile(g, c.file));
+        EXPECT_EQ(g.prompter.messages, QStringList{c.message});
+        EXPECT_EQ(g.student(1).Sex, Empty);
+    }
+}
+
+TEST(RosterImport, LinesWithoutNumbersFillSlotsFromTheFirstAndKeepTheirNumbers)
 {
     Grade g(1, 4);
+    g.numberAllSlots();
     g.student(4).Kana = ShortString<40>::padded("keep");
-    const auto lines = parsed("101,*," + Takahashi + "," + Wave + "\r\n" + "102,,abc,\r\n" +
-                              ",,,\r\nxyz,,b,c\r\n");
-    const RosterImport result = storeRosterLines(g.session, lines);
-    EXPECT_EQ(result.stored, 4);
-    EXPECT_EQ(result.leftOut, 0);
+    ASSERT_TRUE(
+        importFile(g, ",*," + Takahashi + "," + Wave + "\r\n" + "-9,,abc,\r\n" + ",,,\r\n"));
+    EXPECT_EQ(g.prompter.questions, QStringList{ImportQuestion(2, 0)});
     EXPECT_EQ(g.student(1).Sex, Girl);
     EXPECT_EQ(g.student(1).ClassNo[1], 101);
     EXPECT_EQ(g.student(1).Name, ShortString<20>::padded(Takahashi));
     EXPECT_EQ(g.student(1).Kana, ShortString<40>::padded(Wave));
     EXPECT_EQ(g.student(2).Sex, Boy);
-    // No name and no reading: an empty slot whose empty number stays unset.
+    // No name and no reading: an empty slot, still numbered.
     EXPECT_EQ(g.student(3).Sex, Empty);
-    EXPECT_EQ(g.student(3).ClassNo[1], -9);
-    // Text that is not a number becomes 0, as the table's store does.
-    EXPECT_EQ(g.student(4).ClassNo[1], 0);
-    EXPECT_EQ(g.student(4).Kana, ShortString<40>::padded("c"));
+    EXPECT_EQ(g.student(3).ClassNo[1], 103);
+    EXPECT_EQ(g.student(4).Kana, ShortString<40>::padded("keep"));
 }
 
-TEST(RosterImport, StopsAtTheFirstEmptyLine)
-{
-    const auto lines = parsed("101,,a,b\r\n102,,c,d\r\n\r\n103,,e,f\r\n");
-    EXPECT_EQ(lines.size(), 2);
-}
-
-TEST(RosterImport, CutsNamesWithoutSplittingACharacter)
+TEST(RosterImport, CutsNamesWithoutSplittingACharacterAndSaysWhichLines)
 {
     Grade g(1, 2);
     // "a" and ten full-width characters: 21 bytes; the cut leaves 19 and a blank.
     QByteArray name = "a";
     for (int i = 0; i < 10; ++i)
         name += "\x82\xA0";
-    storeRosterLines(g.session, parsed("101,," + name + ",x\r\n"));
-    EXPECT_EQ(g.student(1).Name.stored(), name.left(19) + " ");
+    ASSERT_TRUE(importFile(g, ",,ok,x\r\n,," + name + ",x\r\n"));
+    EXPECT_EQ(g.student(2).Name.stored(), name.left(19) + " ");
+    EXPECT_EQ(g.prompter.messages, QStringList{CutLinesMessage({2})});
     EXPECT_EQ(cutToBytes(name, 20), name.left(19));
     EXPECT_EQ(cutToBytes(name, 21), name);
 }
@@ -153,9 +337,7 @@ TEST(RosterImport, StopsAtTheGradesLastSlotAndSaysHowManyLinesWereLeftOut)
 {
     Grade g(1, 2);
     g.student(3).Name = ShortString<20>::padded("next grade block");
-    g.dir.write(QStringLiteral("in.txt"), "101,,a,b\r\n102,,c,d\r\n103,,e,f\r\n104,,g,h\r\n");
-    const auto result =
-        ImportRosterText(g.session, g.prompter, g.dir.path(QStringLiteral("in.txt")));
+    const auto result = importFile(g, ",,a,b\r\n,,c,d\r\n,,e,f\r\n,,g,h\r\n");
     ASSERT_TRUE(result.has_value());
     EXPECT_EQ(result->stored, 2);
     EXPECT_EQ(result->leftOut, 2);
@@ -163,7 +345,7 @@ TEST(RosterImport, StopsAtTheGradesLastSlotAndSaysHowManyLinesWereLeftOut)
     EXPECT_EQ(g.prompter.messages, QStringList{LinesLeftOutMessage(2, 2)});
 }
 
-TEST(RosterImport, ExportThenImportRestoresStudentsAndEmptiesTransfers)
+TEST(RosterImport, ExportThenImportRestoresStudentsAndLeavesTransfersAlone)
 {
     Grade g(1, 4);
     setStudent(g, 1, Boy, 101, Yamada, HalfKana);
@@ -172,15 +354,15 @@ TEST(RosterImport, ExportThenImportRestoresStudentsAndEmptiesTransfers)
     const QByteArray text = rosterText(g.session.Students, 1, 4);
 
     Grade h(1, 4);
-    storeRosterLines(h.session, parsed(text));
+    ASSERT_TRUE(importFile(h, text)) << h.prompter.transcript().toStdString();
     for (int slot : {1, 2}) {
         EXPECT_EQ(h.student(slot).Sex, g.student(slot).Sex);
         EXPECT_EQ(h.student(slot).ClassNo[1], g.student(slot).ClassNo[1]);
         EXPECT_EQ(h.student(slot).Name, g.student(slot).Name);
         EXPECT_EQ(h.student(slot).Kana, g.student(slot).Kana);
     }
+    // A transferred student's line brings no student and changes nothing.
     EXPECT_EQ(h.student(3).Sex, Empty);
-    EXPECT_EQ(h.student(3).ClassNo[1], 103);
     EXPECT_EQ(h.student(4).Sex, Empty);
 }
 
@@ -192,7 +374,7 @@ TEST(RosterImport, ColumnAlignedWithoutAMarkColumnReadsBoys)
     EXPECT_EQ(lines[0], (RosterFields{"101", "", cp932::bytesOf("山田太郎"),
                                       cp932::bytesOf("やまだたろう")}));
     Grade g(1, 2);
-    storeRosterLines(g.session, lines);
+    applyRosterImport(g.session, planRosterImport(g.session, lines));
     EXPECT_EQ(g.student(1).Sex, Boy);
 }
 
@@ -218,13 +400,13 @@ TEST(RosterImport, MissingAndOversizedFilesLeaveTheRosterAlone)
     EXPECT_FALSE(ImportRosterText(g.session, g.prompter, g.dir.path(QStringLiteral("none.txt"))));
     g.dir.write(QStringLiteral("big.txt"), QByteArray(5 * 1024 * 1024, ','));
     EXPECT_FALSE(ImportRosterText(g.session, g.prompter, g.dir.path(QStringLiteral("big.txt"))));
-    EXPECT_EQ(g.prompter.messages,
-              (QStringList{RosterUnreadableMessage(), BadRosterTextMessage()}));
+    EXPECT_EQ(g.prompter.messages, (QStringList{RosterUnreadableMessage(),
+                                                u"このファイルは大きすぎます（4 MB まで）。"_qs}));
     EXPECT_EQ(g.student(1).Name, ShortString<20>::padded("kept"));
-    // A line of many commas is one slot: the reading takes the rest, cut to its field.
-    storeRosterLines(g.session, parsed("101,," + QByteArray(300, ',') + "\r\n"));
-    EXPECT_EQ(g.student(1).Kana.stored(), QByteArray(40, ','));
-    EXPECT_EQ(g.student(1).ClassNo[1], 101);
+    // A line of many commas is one slot whose reading ends at the fourth comma.
+    const auto lines = parsed("101,," + QByteArray(300, ',') + "\r\n");
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0], (RosterFields{"101", "", "", ""}));
 }
 
 TEST(RosterImport, RefusesFilesItCannotSplit)
@@ -232,8 +414,7 @@ TEST(RosterImport, RefusesFilesItCannotSplit)
     for (const QByteArray &text : {QByteArray(), QByteArray("101\r\n"), QByteArray("101 *\r\n")}) {
         Grade g(1, 2);
         g.student(1).Name = ShortString<20>::padded("kept");
-        g.dir.write(QStringLiteral("in.txt"), text);
-        EXPECT_FALSE(ImportRosterText(g.session, g.prompter, g.dir.path(QStringLiteral("in.txt"))));
+        EXPECT_FALSE(importFile(g, text));
         EXPECT_EQ(g.prompter.messages, QStringList{BadRosterTextMessage()}) << text.toStdString();
         EXPECT_EQ(g.student(1).Name, ShortString<20>::padded("kept"));
     }

@@ -196,6 +196,8 @@ TEST(TextImport, EncodingsSchoolsFilesComeIn)
     EXPECT_EQ(decodeText(bom + utf8), text);
     EXPECT_EQ(decodeText(utf8), text);
     EXPECT_EQ(decodeText(cp932), text);
+    // "山田" in UTF-8 is also a valid run of code page 932 bytes: it is read as UTF-8.
+    EXPECT_EQ(decodeText(u"101,山田\r\n"_qs.toUtf8()), u"101,山田\r\n"_qs);
     // Characters only code page 932 has come back as themselves.
     EXPECT_EQ(decodeText(*cp932::encode(u"髙①～"_qs)), u"髙①～"_qs);
     // Neither UTF-8 nor code page 932.

@@ -144,6 +144,9 @@ void MainWindow::openRoster()
         return yearDialog.exec() == QDialog::Accepted;
     });
     form.exec();
+    // The roster may have moved the program to another year or grade (開く, a grade
+    // button, the new grade after class change).
+    setWindowTitle(MainMenuCaption(m_session));
 }
 
 void MainWindow::showAbout()

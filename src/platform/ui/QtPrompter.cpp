@@ -1,5 +1,6 @@
 #include "platform/ui/QtPrompter.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -25,6 +26,8 @@ QMessageBox::StandardButtons standardButtons(Prompter::Buttons buttons)
         return QMessageBox::Yes | QMessageBox::Abort;
     case Prompter::Buttons::OkCancel:
         return QMessageBox::Ok | QMessageBox::Cancel;
+    case Prompter::Buttons::RetryDiscardBack:
+        return QMessageBox::Retry | QMessageBox::Discard | QMessageBox::Cancel;
     }
     return QMessageBox::Ok;
 }
@@ -40,6 +43,10 @@ Prompter::Answer answerOf(int button)
         return Prompter::Answer::No;
     case QMessageBox::Abort:
         return Prompter::Answer::Abort;
+    case QMessageBox::Retry:
+        return Prompter::Answer::Retry;
+    case QMessageBox::Discard:
+        return Prompter::Answer::Discard;
     default:
         return Prompter::Answer::Cancel;
     }
@@ -56,6 +63,7 @@ Prompter::Answer escapeAnswer(Prompter::Buttons buttons)
     case Prompter::Buttons::YesAbort:
         return Prompter::Answer::Abort;
     case Prompter::Buttons::OkCancel:
+    case Prompter::Buttons::RetryDiscardBack:
         return Prompter::Answer::Cancel;
     }
     return Prompter::Answer::Cancel;
@@ -71,6 +79,7 @@ QMessageBox::StandardButton safeButton(Prompter::Buttons buttons)
     case Prompter::Buttons::YesAbort:
         return QMessageBox::Abort;
     case Prompter::Buttons::OkCancel:
+    case Prompter::Buttons::RetryDiscardBack:
         return QMessageBox::Cancel;
     }
     return QMessageBox::Cancel;
@@ -105,6 +114,11 @@ Prompter::Answer QtPrompter::askWith(const QString &text, Buttons buttons, bool 
 {
     QMessageBox box(QMessageBox::Warning, boxTitle(), text, standardButtons(buttons),
                     DialogParent());
+    if (buttons == Buttons::RetryDiscardBack) {
+        box.button(QMessageBox::Retry)->setText(QStringLiteral("もう一度"));
+        box.button(QMessageBox::Discard)->setText(QStringLiteral("破棄して続ける"));
+        box.button(QMessageBox::Cancel)->setText(QStringLiteral("戻る"));
+    }
     if (safeDefault)
         box.setDefaultButton(safeButton(buttons));
     const int pressed = box.exec();

@@ -40,9 +40,9 @@ ClassAssignmentDialog::ClassAssignmentDialog(Session &session, Prompter &prompte
     // Next year's class count and ClassMax are the ones the plans are made for.
     m_scope.emplace(session, prompter);
     m_classMax = std::max(session.ClassMax, 1);
-    m_plans = defaultClassPlans(m_classMax);
-    buildControls();
     const int classes = std::clamp(session.ClassCount[session.EditGrade], 1, PlanClasses);
+    m_plans = proposedClassPlans(changeRows(table, change.savedCodes()), classes, m_classMax);
+    buildControls();
     for (int c = 1; c <= classes; ++c)
         classTabs->addTab(FullWidthDigits(c) + QStringLiteral(" 組"));
     connectRules();

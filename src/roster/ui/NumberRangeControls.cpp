@@ -16,6 +16,10 @@ NumberRangeControls BuildNumberRangeControls(QWidget *parent, int maxNumber, int
     c.end1Box = formstyle::numberBox(u"end1Box"_qs, 1, maxNumber, parent);
     c.start2Box = formstyle::numberBox(u"start2Box"_qs, 1, maxNumber, parent);
     c.end2Box = formstyle::numberBox(u"end2Box"_qs, -1, end2Max, parent);
+    // The ranges' rules run on the value the teacher commits (Enter, Tab, the arrows),
+    // not on every digit: typing 25 must not pass through 2.
+    for (QSpinBox *box : {c.start1Box, c.end1Box, c.start2Box})
+        box->setKeyboardTracking(false);
     c.end2Box->setReadOnly(true);
     c.end2Box->setButtonSymbols(QAbstractSpinBox::NoButtons);
     auto *sexes1 = new QButtonGroup(parent);

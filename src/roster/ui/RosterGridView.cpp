@@ -6,6 +6,7 @@
 
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -49,7 +50,9 @@ QVariant RosterTableModel::data(const QModelIndex &index, int role) const
 
 bool RosterTableModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (!index.isValid() || role != Qt::EditRole)
+    if (!index.isValid() || role != Qt::EditRole || readOnly)
+        return false;
+    if (acceptText && !acceptText(value.toString()))
         return false;
     m_table.setCell(index.column(), gridRow(index.row()), value.toString());
     return true;
@@ -254,24 +257,45 @@ void RosterGridView::keyPressEvent(QKeyEvent *event)
         return;
     }
     if (key == Qt::Key_Delete) {
+        if (m_model->readOnly)
+            return;
         m_keepEditing = false;
         ::clearSelection(m_grid);
+        roster::blankEmptySexCells(m_grid);
         return;
     }
     // Typing into a cell while the editor is off starts the editor with that text.
     const QString text = event->text();
     if (!text.isEmpty() && text.at(0).isPrint() && !(event->modifiers() & Qt::ControlModifier) &&
-        currentIndex().column() != roster::SexColumn && state() != EditingState &&
-        m_editingAllowed) {
-        m_editing = true;
-        edit(currentIndex());
-        if (QLineEdit *line = openEditor()) {
-            line->installEventFilter(this);
-            line->setText(text);
-        }
+        startEditingWith(text))
+        return;
+    QTableView::keyPressEvent(event);
+}
+
+bool RosterGridView::startEditingWith(const QString &text)
+{
+    if (currentIndex().column() == roster::SexColumn || state() == EditingState ||
+        !m_editingAllowed || m_model->readOnly)
+        return false;
+    m_editing = true;
+    edit(currentIndex());
+    if (QLineEdit *line = openEditor()) {
+        line->installEventFilter(this);
+        line->setText(text);
+    }
+    return true;
+}
+
+// Japanese committed by the input method while no cell editor is open is typing too;
+// without this the view would take it for a keyboard search and move the cursor.
+void RosterGridView::inputMethodEvent(QInputMethodEvent *event)
+{
+    if (!event->commitString().isEmpty() && event->preeditString().isEmpty() &&
+        startEditingWith(event->commitString())) {
+        event->accept();
         return;
     }
-    QTableView::keyPressEvent(event);
+    QTableView::inputMethodEvent(event);
 }
 
 void RosterGridView::mouseDoubleClickEvent(QMouseEvent *event)

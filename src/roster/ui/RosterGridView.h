@@ -24,6 +24,8 @@ public:
     int classMax = 1;
     // A grade another program holds: shown, never edited.
     bool readOnly = false;
+    // Asked before typed text goes into a cell; false keeps the cell as it was.
+    std::function<bool(const QString &)> acceptText;
 
 private:
     GridModel &m_table;
@@ -64,6 +66,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
@@ -74,6 +77,9 @@ protected:
 
 private:
     void openEditorHere();
+    // Starts the cell editor with `text`, as typing into a cell does; false where the
+    // cell takes no typing.
+    bool startEditingWith(const QString &text);
     void pushSelection();
     void moveBy(int rows, int columns);
 

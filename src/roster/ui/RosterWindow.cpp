@@ -1,7 +1,9 @@
 #include "roster/ui/RosterWindow.h"
 
+#include "data/SchoolYear.h"
 #include "data/Session.h"
 #include "maintenance/ui/ClassSettingDialog.h"
+#include "platform/Cp932.h"
 #include "platform/Prompter.h"
 #include "platform/ui/FormStyle.h"
 #include "printing/ui/PrinterSelection.h"
@@ -19,12 +21,17 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrintDialog>
+#include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -62,6 +69,12 @@ RosterWindow::RosterWindow(Session &session, Prompter &prompter, QWidget *parent
     column->addWidget(buildToolBar());
     m_grid = new RosterGridView(m_editor.table(), this);
     column->addWidget(m_grid, 1);
+    statusLine = new QLabel(this);
+    statusLine->setObjectName(QStringLiteral("statusLine"));
+    statusLine->setContentsMargins(4, 2, 4, 2);
+    statusLine->setWordWrap(true);
+    statusLine->hide();
+    column->addWidget(statusLine);
     auto *popup = new QMenu(this);
     buildMenus(popup);
     m_grid->setPopupMenu(popup);
@@ -70,6 +83,18 @@ RosterWindow::RosterWindow(Session &session, Prompter &prompter, QWidget *parent
     connect(m_grid->model(), &QAbstractItemModel::dataChanged, this,
             [this] { m_history.tableChanged(); });
     m_grid->setKeyInterceptor([this](QKeyEvent *event) { return classChangeKey(event); });
+    m_grid->rosterModel()->acceptText = [this](const QString &text) {
+        QString error;
+        if (cp932::encode(text, &error))
+            return true;
+        // Stored, it would become "?" in every file and print. Said once the cell
+        // editor has closed, not from inside its commit.
+        QTimer::singleShot(0, this, [this, error] {
+            m_prompter.message(error + QStringLiteral("\nこの文字は名簿に保存できません。"
+                                                      "別の文字に置き換えてください。"));
+        });
+        return false;
+    };
 
     m_session.TestNo = -1;
     m_editor.load();
@@ -109,10 +134,13 @@ void RosterWindow::buildMenus(QMenu *popup)
     add(file, QStringLiteral("メニューへ(&X)"), none, &QDialog::close);
 
     QMenu *edit = bar->addMenu(QStringLiteral("編集(&E)"));
-    add(edit, QStringLiteral("番号埋込(&I)"), none, &RosterWindow::numberFill);
-    add(edit, QStringLiteral("クラス替え(&C)"), none, &RosterWindow::classChange);
+    numberFillAction = add(edit, QStringLiteral("番号埋込(&I)"), none, &RosterWindow::numberFill);
+    classChangeAction =
+        add(edit, QStringLiteral("クラス替え(&C)"), none, &RosterWindow::classChange);
     add(edit, QStringLiteral("名簿初期化(&Y)"), none, &RosterWindow::initialiseRoster);
     add(edit, QStringLiteral("担任設定(&Z)"), none, &RosterWindow::editTeachers);
+    add(edit, QStringLiteral("検索(&F)..."), QKeySequence(Qt::CTRL | Qt::Key_F),
+        &RosterWindow::findStudent);
     edit->addSeparator();
     GridModel &table = m_editor.table();
     add(edit, QStringLiteral("元に戻す(&U)"), QKeySequence(Qt::CTRL | Qt::Key_Z),
@@ -123,16 +151,42 @@ void RosterWindow::buildMenus(QMenu *popup)
             {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     QAction *copy = add(edit, QStringLiteral("コピー(&C)"), QKeySequence(Qt::CTRL | Qt::Key_C),
                         [&table] { copySelection(table); });
-    QAction *cut =
-        add(edit, QStringLiteral("切り取り(&T)"), QKeySequence(Qt::CTRL | Qt::Key_X),
-            [this, &table] { m_history.record<CutCommand>([&table] { cutSelection(table); }); });
-    QAction *paste =
-        add(edit, QStringLiteral("貼り付け(&P)"), QKeySequence(Qt::CTRL | Qt::Key_V),
-            [this, &table] { m_history.record<PasteCommand>([&table] { ::paste(table); }); });
+    QAction *cut = add(edit, QStringLiteral("切り取り(&T)"), QKeySequence(Qt::CTRL | Qt::Key_X),
+                       [this, &table] {
+                           if (refuseEdit())
+                               return;
+                           m_history.record<CutCommand>([&table] {
+                               cutSelection(table);
+                               roster::blankEmptySexCells(table);
+                           });
+                       });
+    QAction *paste = add(edit, QStringLiteral("貼り付け(&P)"), QKeySequence(Qt::CTRL | Qt::Key_V),
+                         [this, &table] {
+                             if (refuseEdit())
+                                 return;
+                             // A paste that brings a character code page 932 lacks is
+                             // taken back whole, and leaves no step to undo.
+                             QString problem;
+                             m_history.record<PasteCommand>([&table, &problem] {
+                                 const QList<QStringList> before = roster::rosterCells(table);
+                                 ::paste(table);
+                                 roster::blankEmptySexCells(table);
+                                 problem = roster::unstorableTextProblem(table);
+                                 if (!problem.isEmpty())
+                                     roster::restoreRosterCells(table, before);
+                             });
+                             if (!problem.isEmpty())
+                                 m_prompter.message(problem);
+                         });
     QAction *erase =
         add(edit, QStringLiteral("消去(&D)"), QKeySequence(Qt::Key_Delete), [this, &table] {
+            if (refuseEdit())
+                return;
             m_grid->setKeepEditing(false);
-            m_history.record<DeleteCommand>([&table] { clearSelection(table); });
+            m_history.record<DeleteCommand>([&table] {
+                clearSelection(table);
+                roster::blankEmptySexCells(table);
+            });
         });
     for (auto [action, text] :
          {std::pair{copy, u"コピー"}, {cut, u"切り取り"}, {paste, u"貼り付け"}, {erase, u"消去"}}) {
@@ -212,6 +266,10 @@ void RosterWindow::showGrade()
         button->setChecked(true);
     m_grid->rosterModel()->classMax = m_session.ClassMax;
     m_grid->rosterModel()->readOnly = m_editor.readOnly();
+    statusLine->setText(m_editor.readOnlyReason());
+    statusLine->setVisible(m_editor.readOnly());
+    if (m_editor.readOnly())
+        closePalette();
     m_grid->applyColumnWidths();
     m_grid->viewport()->update();
     updateCommands();
@@ -228,6 +286,17 @@ void RosterWindow::updateCommands()
     const roster::RosterCommands commands = m_editor.commands();
     numberFillButton->setEnabled(commands.numberFill);
     classChangeButton->setEnabled(commands.classChange);
+    numberFillAction->setEnabled(commands.numberFill);
+    // During class change the menu item is its 実行, like the button.
+    classChangeAction->setEnabled(commands.classChange || m_change.active());
+}
+
+bool RosterWindow::refuseEdit()
+{
+    if (!m_editor.readOnly())
+        return false;
+    m_prompter.beep();
+    return true;
 }
 
 void RosterWindow::gradeClick(int grade)
@@ -272,7 +341,8 @@ void RosterWindow::openSchoolYear()
     if (m_change.active())
         return;
     m_grid->setInPlaceEditing(false);
-    m_editor.saveWithRosterText();
+    if (!m_editor.saveBeforeLeaving())
+        return;
     if (!m_chooseSchoolYear || !m_chooseSchoolYear(this))
         return;
     m_editor.load();
@@ -281,16 +351,26 @@ void RosterWindow::openSchoolYear()
 
 void RosterWindow::numberFill()
 {
-    if (m_change.active())
+    if (m_change.active() || !m_editor.commands().numberFill)
         return;
     NumberFillDialog dialog(m_session.ClassMax, m_session.ClassCount[m_session.EditGrade], this);
     dialog.move(frameGeometry().right() + 1, frameGeometry().top());
-    if (dialog.exec() != QDialog::Accepted)
-        return;
+    // A plan that cannot number every slot is said, and the dialog comes back.
+    for (;;) {
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        const QString problem = roster::numberFillProblem(dialog.settings(), m_session.ClassMax);
+        if (problem.isEmpty())
+            break;
+        m_prompter.message(problem);
+    }
     m_history.record<NumberFillCommand>([this, &dialog] {
         roster::applyNumberFill(m_editor.table(), dialog.settings(), m_session.ClassMax);
     });
-    numberFillButton->setEnabled(false);
+    // What the table shows decides what is offered next: a fill that numbered
+    // nothing leaves 番号埋込 on offer.
+    m_editor.storeTable();
+    updateCommands();
 }
 
 void RosterWindow::classChange()
@@ -341,14 +421,41 @@ void RosterWindow::executeClassChange()
         selectCell(roster::NewClassColumn, row);
         return;
     }
+    // Transferred students do not move up; they are named, not dropped silently.
+    QStringList leftBehind;
+    const GridModel &table = m_editor.table();
+    for (int row = 1; row < table.rowCount(); ++row)
+        if (table.cell(roster::SexColumn, row).startsWith(u'転'))
+            leftBehind.append(table.cell(roster::NumberColumn, row));
     ClassAssignmentDialog dialog(m_session, m_prompter, m_change, m_editor.table(), this);
     dialog.move(frameGeometry().right() + 1, frameGeometry().top());
     if (dialog.ready() && dialog.exec() == QDialog::Accepted) {
         leaveClassChange();
+        const int year = m_session.EditYear + 1;
+        const int grade = m_session.EditGrade + 1;
+        QString done = QStringLiteral("%1年度 %2年の名簿を作りました。").arg(year).arg(grade);
+        if (!leftBehind.isEmpty())
+            done += QStringLiteral("\n転出の生徒（番号 %1）は移していません。")
+                        .arg(leftBehind.join(QStringLiteral("、")));
+        done += QStringLiteral("\n\n新しい名簿を開きますか？");
+        if (m_prompter.ask(done, Prompter::Buttons::YesNo) == Prompter::Answer::Yes)
+            openNewGrade(year, grade);
         return;
     }
     m_entryUnderWay = false;
     selectCell(roster::NewClassColumn, 1);
+}
+
+void RosterWindow::openNewGrade(int year, int grade)
+{
+    if (!m_editor.saveBeforeLeaving())
+        return;
+    // As 開く does: the whole program moves to that year.
+    if (!AcceptSchoolYear(m_session, m_prompter, year, m_chooseClasses))
+        return;
+    m_session.EditGrade = static_cast<std::uint8_t>(grade);
+    m_editor.load();
+    showGrade();
 }
 
 void RosterWindow::showNewClassColumn(bool shown)
@@ -429,14 +536,51 @@ void RosterWindow::importText()
 {
     if (m_change.active())
         return;
-    const QString path =
-        m_prompter.chooseOpenFile(QStringLiteral("テキスト　読込"), m_session.DataPath,
-                                  QStringLiteral("テキスト (*.txt *.csv *.dat);;すべて (*)"));
+    if (m_editor.readOnly()) {
+        m_prompter.message(m_editor.refusedMessage());
+        return;
+    }
+    const QString path = m_prompter.chooseOpenFile(
+        QStringLiteral("テキスト　読込"), m_session.DataPath,
+        QStringLiteral("テキストファイル (*.txt *.csv *.prn *.dat);;すべてのファイル (*)"));
     if (path.isEmpty())
         return;
     m_grid->setInPlaceEditing(false);
     m_history.record<ImportCommand>([this, &path] { m_editor.importText(path); });
     updateCommands();
+}
+
+void RosterWindow::findStudent()
+{
+    if (!m_find) {
+        m_find = new QDialog(this);
+        m_find->setObjectName(QStringLiteral("findDialog"));
+        m_find->setWindowTitle(QStringLiteral("検索"));
+        m_findText = new QLineEdit(m_find);
+        m_findText->setPlaceholderText(QStringLiteral("番号・氏名・ふりがな"));
+        auto *next = new QPushButton(QStringLiteral("次を検索(&F)"), m_find);
+        next->setDefault(true);
+        connect(next, &QPushButton::clicked, this, &RosterWindow::findNext);
+        auto *row = new QHBoxLayout(m_find);
+        row->addWidget(m_findText);
+        row->addWidget(next);
+    }
+    m_find->show();
+    m_find->raise();
+    m_findText->setFocus();
+}
+
+void RosterWindow::findNext()
+{
+    if (const auto row = roster::findRosterRow(m_editor.table(), m_findText->text(),
+                                               m_editor.table().currentRow())) {
+        selectCell(roster::NameColumn, *row);
+        return;
+    }
+    m_prompter.message(QStringLiteral("「%1」は見つかりませんでした。").arg(m_findText->text()));
+    m_find->activateWindow();
+    m_findText->setFocus();
+    m_findText->selectAll();
 }
 
 void RosterWindow::printRoster()
@@ -505,6 +649,8 @@ void RosterWindow::closePalette()
 
 void RosterWindow::applyPalette(int action)
 {
+    if (refuseEdit())
+        return;
     m_history.record<PaletteCommand>([this, action] {
         roster::applyPaletteAction(m_editor.table(), roster::PaletteAction(action));
     });
@@ -533,13 +679,25 @@ void RosterWindow::moveEvent(QMoveEvent *event)
         m_palette->move(frameGeometry().right() + 1, frameGeometry().top());
 }
 
+void RosterWindow::keyPressEvent(QKeyEvent *event)
+{
+    // Esc with no cell being edited would close the editor at once; the window closes
+    // with 終了 or its close button only.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 void RosterWindow::done(int result)
 {
     if (!m_closed) {
-        m_closed = true;
         closePalette();
         m_grid->setInPlaceEditing(false);
-        m_editor.saveWithRosterText();
+        if (!m_editor.saveBeforeLeaving())
+            return;
+        m_closed = true;
         m_editor.release();
         m_session.RosterLeft = frameGeometry().x();
         m_session.RosterTop = frameGeometry().y();

@@ -20,6 +20,8 @@ class QMenu;
 class QToolBar;
 class QToolButton;
 class QKeyEvent;
+class QLabel;
+class QLineEdit;
 
 class RosterWindow : public QDialog
 {
@@ -48,6 +50,11 @@ public:
     QToolButton *numberFillButton;
     QToolButton *classChangeButton;
     QButtonGroup *gradeButtons;
+    // The menu's 番号埋込 and クラス替え, enabled by the same rule as the buttons.
+    QAction *numberFillAction = nullptr;
+    QAction *classChangeAction = nullptr;
+    // Why the table is read-only; hidden when it is not.
+    QLabel *statusLine = nullptr;
 
     void numberFill();
     void editTeachers();
@@ -60,8 +67,13 @@ public:
     void undoChange(bool redo);
     void gradeClick(int grade);
     void applyPalette(int action);
+    // Ctrl+F: a small search box; 次を検索 moves to the next row with the number, name
+    // or reading.
+    void findStudent();
+    void findNext();
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void changeEvent(QEvent *event) override;
 
@@ -77,9 +89,16 @@ private:
     void selectCell(int column, int row);
     void startClassChange();
     void executeClassChange();
+    // After class change: next year's new grade in this editor, the program's year
+    // with it.
+    void openNewGrade(int year, int grade);
     void showNewClassColumn(bool shown);
     void leaveClassChange();
     bool classChangeKey(QKeyEvent *event);
+    // True (after the beep) when the table is read-only and must not change.
+    bool refuseEdit();
+    QDialog *m_find = nullptr;
+    QLineEdit *m_findText = nullptr;
 
     Session &m_session;
     Prompter &m_prompter;

@@ -57,6 +57,8 @@ TeacherNamesDialog::TeacherNamesDialog(Session &session, Prompter &prompter, QWi
         showGrade(index + 1);
     });
     connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
+    // The selected 1組 cell takes typing at once, not after a click.
+    teacherGrid->setFocus();
 }
 
 void TeacherNamesDialog::showGrade(int grade)

@@ -17,7 +17,7 @@
 namespace {
 
 // The guide lies beside the tests in the source tree.
-const QString GuideFolder = QDir::cleanPath(QStringLiteral(KARUTEN_TEST_DATA "/../../docs/guide"));
+const QString GuideFolder = QStringLiteral(KARUTEN_GUIDE_DIR);
 
 struct GuideInSource
 {

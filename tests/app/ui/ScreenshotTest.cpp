@@ -93,7 +93,7 @@ TEST(Screenshots, HelpWindow)
     if (qEnvironmentVariableIsEmpty("KARUTEN_SCREENSHOT_DIR"))
         GTEST_SKIP() << "KARUTEN_SCREENSHOT_DIR is not set";
     HelpWindow::setGuideFolders(
-        {QDir::cleanPath(QStringLiteral(KARUTEN_TEST_DATA "/../../docs/guide"))});
+        {QStringLiteral(KARUTEN_GUIDE_DIR)});
     HelpWindow *help = HelpWindow::showContents();
     ASSERT_NE(help, nullptr);
     snap(*help, QStringLiteral("help-contents"));

@@ -189,7 +189,9 @@ TEST(ClassChangeWindow, ErrorsAreListedAndTheDialogStaysOpen)
     f.form->classChangeButton->click();
     ASSERT_TRUE(f.form->inClassChange());
     const QByteArray emptyNext = f.dir.read(f.nextFile);
-    f.typeClasses(u"1112122"_qs); // three boys in class 1, two planned
+    // Five into class 1 of four: no plan fits (three boys alone are met by the
+    // proposed plan).
+    f.typeClasses(u"1111122"_qs);
 
     QString listed;
     QString caption;
@@ -210,7 +212,7 @@ TEST(ClassChangeWindow, ErrorsAreListedAndTheDialogStaysOpen)
     f.form->classChangeButton->click();
     EXPECT_EQ(tabs, (QStringList{u"１ 組"_qs, u"２ 組"_qs}));
     EXPECT_EQ(caption, u"エラーメッセージ"_qs);
-    EXPECT_EQ(listed, u"１ 組男子が予定数オーバー"_qs);
+    EXPECT_EQ(listed, u"１ 組が定員オーバー"_qs);
     EXPECT_TRUE(stillOpen);
     EXPECT_TRUE(f.form->inClassChange());
     EXPECT_EQ(f.dir.read(f.nextFile), emptyNext);
@@ -235,6 +237,9 @@ TEST(ClassChangeWindow, AnAssignmentWritesNextYearAndLeavesThisYearAlone)
     EXPECT_TRUE(f.form->gradeButtons->button(2)->isEnabled());
     EXPECT_EQ(f.session.EditYear, 2007);
     EXPECT_EQ(f.yearFiles(u"2007年"_qs), before);
+    EXPECT_EQ(f.prompter.questions.last(),
+              u"2008年度 2年の名簿を作りました。\n転出の生徒（番号 203）は移していません。"
+              u"\n\n新しい名簿を開きますか？"_qs);
 
     QProcess cli;
     cli.start(QStringLiteral(KARUTEN_CLI_PATH), {u"dump"_qs, u"--data"_qs, f.dir.path(),
@@ -352,4 +357,23 @@ TEST(ClassChangeScreenshots, ModeDialogAndErrorList)
         d->cancelButton->click();
     });
     f.form->classChangeButton->click();
+}
+
+TEST(ClassChangeWindow, TheNewGradeOpensWhenTheTeacherSaysSo)
+{
+    ChangeForm f;
+    f.open();
+    f.prompter.answers.enqueue(Prompter::Answer::Yes);
+    f.form->classChangeButton->click();
+    ASSERT_TRUE(f.form->inClassChange());
+    f.typeClasses(u"2112122"_qs);
+    whenModal<ClassAssignmentDialog>([](ClassAssignmentDialog *d) { d->okButton->click(); });
+    f.prompter.answers.enqueue(Prompter::Answer::Yes);
+    f.form->classChangeButton->click();
+    EXPECT_EQ(f.session.EditYear, 2008);
+    EXPECT_EQ(f.session.EditGrade, 2);
+    EXPECT_TRUE(f.form->windowTitle().contains(u"2008年度"_qs));
+    EXPECT_TRUE(f.form->gradeButtons->button(2)->isChecked());
+    EXPECT_EQ(f.table().cell(NumberColumn, 1), u"101"_qs);
+    EXPECT_EQ(f.table().cell(KanaColumn, 1), u"いとう"_qs);
 }

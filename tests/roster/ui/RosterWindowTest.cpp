@@ -306,9 +306,13 @@ TEST(RosterWindow, TheMainMenuOpensItAndGetsItBackOnClose)
     whenModal<RosterWindow>([&](RosterWindow *form) {
         title = form->windowTitle();
         rows = form->grid()->model()->rowCount();
+        form->gradeButtons->button(2)->click();
         form->close();
     });
     QTest::mouseClick(menu.rosterButton, Qt::LeftButton);
+    // The menu's caption shows the grade the roster left the program in.
+    EXPECT_TRUE(menu.windowTitle().endsWith(u"2007年度２年"_qs))
+        << menu.windowTitle().toStdString();
     EXPECT_EQ(title, u"生徒名簿　管理 【2007年度】"_qs);
     EXPECT_EQ(rows, session.slotCount());
     EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.transcript().toStdString();
