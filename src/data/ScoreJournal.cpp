@@ -2,11 +2,14 @@
 
 #include "data/StudentRecord.h"
 #include "platform/AtomicFile.h"
+#include "platform/LocalProcess.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 
 namespace journal {
@@ -62,7 +65,41 @@ std::optional<Entry> entryOf(const QByteArray &line)
 
 QString pathFor(const QString &scoreFile)
 {
-    return scoreFile + QStringLiteral(".journal");
+    return scoreFile + QStringLiteral(".%1-%2.journal")
+                           .arg(localprocess::hostTag())
+                           .arg(localprocess::currentId());
+}
+
+QString leftBehind(const QString &scoreFile)
+{
+    if (QFileInfo::exists(pathFor(scoreFile)))
+        return pathFor(scoreFile);
+    // The one name the journal had before several computers could type one grade.
+    const QString single = scoreFile + QStringLiteral(".journal");
+    if (QFileInfo(single).isFile())
+        return single;
+    // A program of this computer that is gone; another computer's journal belongs to
+    // the teacher there, whose program may still be at work.
+    const QFileInfo score(scoreFile);
+    const QRegularExpression name(QStringLiteral("^") +
+                                  QRegularExpression::escape(score.fileName()) +
+                                  QStringLiteral(R"(\.([A-Za-z0-9-]+)-([0-9]+)\.journal$)"));
+    const auto names = score.dir().entryList(QDir::Files | QDir::Hidden);
+    for (const QString &candidate : names) {
+        const auto match = name.match(candidate);
+        if (match.hasMatch() && match.captured(1) == localprocess::hostTag() &&
+            !localprocess::running(match.captured(2).toLongLong()))
+            return score.dir().filePath(candidate);
+    }
+    return QString();
+}
+
+bool adopt(const QString &scoreFile)
+{
+    const QString found = leftBehind(scoreFile);
+    if (found.isEmpty())
+        return false;
+    return found == pathFor(scoreFile) || QFile::rename(found, pathFor(scoreFile));
 }
 
 bool append(const QString &scoreFile, std::int32_t owner, const Entry &entry)
@@ -94,8 +131,8 @@ bool append(const QString &scoreFile, std::int32_t owner, const Entry &entry)
 std::optional<Contents> read(const QString &scoreFile)
 {
     QByteArray data;
-    if (!QFileInfo::exists(pathFor(scoreFile)) ||
-        !atomicfile::read(pathFor(scoreFile), MaxJournalSize, data))
+    const QString path = leftBehind(scoreFile);
+    if (path.isEmpty() || !atomicfile::read(path, MaxJournalSize, data))
         return std::nullopt;
     QList<QByteArray> lines = data.split('\n');
     lines.removeLast(); // the text after the last line end: empty, or a line cut short

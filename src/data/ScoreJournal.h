@@ -1,6 +1,7 @@
 // The crash-recovery journal of the score-entry window: every score typed but not yet
-// written to the score file is appended to "<score file>.journal", so a crash, a power
-// cut or a killed program loses nothing. The journal records the score file's size,
+// written to the score file is appended to a journal of this program's own beside it,
+// "<score file>.<computer>-<process>.journal" (several computers may type one grade), so
+// a crash, a power cut or a killed program loses nothing. The journal records the score file's size,
 // modification time and digest when it began: it applies only to that very file.
 #pragma once
 
@@ -29,16 +30,22 @@ struct Contents
     QList<Entry> entries;     // in the order they were typed; later ones win
 };
 
-// "<score file>.journal".
+// This program's journal of `scoreFile`.
 QString pathFor(const QString &scoreFile);
+// A journal a crash left that this program may offer back: its own, one of the single
+// "<score file>.journal" of older versions, or one of a program of this computer that
+// is gone. Empty when there is none.
+QString leftBehind(const QString &scoreFile);
+// Takes such a journal over as this program's own; true when this program now has one.
+bool adopt(const QString &scoreFile);
 
 // Appends one entry, starting the journal with the score file's base and `owner`
 // when there is none. Each line is flushed at once; a line cut short by a crash is
 // ignored on reading. False when the journal cannot be written.
 bool append(const QString &scoreFile, std::int32_t owner, const Entry &entry);
 
-// The journal of `scoreFile`; nothing when there is none or its first line is not a
-// journal header. Entries out of range and lines cut short are left out.
+// The journal of `scoreFile` (see leftBehind); nothing when there is none or its first
+// line is not a journal header. Entries out of range and lines cut short are left out.
 std::optional<Contents> read(const QString &scoreFile);
 
 // Whether the score file is still the one the journal began on.

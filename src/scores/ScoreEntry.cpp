@@ -450,7 +450,7 @@ void ScoreEntry::tellJournalFailed()
 void ScoreEntry::offerRecovery()
 {
     const QString scoreFile = ScoreFilePath(m_session);
-    if (!QFileInfo::exists(journal::pathFor(scoreFile)) || !journalAllowed())
+    if (!journalAllowed() || !journal::adopt(scoreFile))
         return;
     const auto contents = journal::read(scoreFile);
     if (contents && contents->owner != m_session.FileCode)

@@ -2,6 +2,7 @@
 // folder stand for two teachers on a shared drive.
 #include "data/GradeLock.h"
 #include "ScoreEntryFixture.h"
+#include "data/ScoreJournal.h"
 #include "data/YearFiles.h"
 #include "scores/ScoreCells.h"
 #include "scores/ScoreEntry.h"
@@ -103,7 +104,7 @@ TEST(GradeLock, WhileTheRosterHoldsTheGradeScoreEntryIsReadOnlyAndNeverWrites)
     other->closeForm();
     EXPECT_EQ(g.fileBytes(), bytes);
     EXPECT_FALSE(QFileInfo::exists(SheetDataPath(second)));
-    EXPECT_FALSE(QFileInfo::exists(g.filePath() + QStringLiteral(".journal")));
+    EXPECT_FALSE(QFileInfo::exists(journal::pathFor(g.filePath())));
     EXPECT_TRUE(QFileInfo::exists(g.lockPath())) << "the roster's lock stays";
 
     roster.release();
