@@ -35,7 +35,7 @@ int printStudentSheets(Session &session, ScriptedPrompter &prompter, const QStri
         return Options::fail(LastMessage(prompter, QStringLiteral("the statistics stopped")));
     printing::PdfTarget target(pdfPath);
     // A PDF has no copy count: the sheet is written once, whatever print.dat asks.
-    if (!PrintStudentSheets(target, prompter, SheetFiguresFromStatistics(*stats),
+    if (!PrintStudentSheets(target, prompter, SheetFiguresFromStatistics(session, *stats),
                             SheetTextsFromSettings(session, settings),
                             settings.sheetPaper == QLatin1String("A4"), 1))
         return Options::fail(LastMessage(prompter, QStringLiteral("cannot write %1").arg(pdfPath)));

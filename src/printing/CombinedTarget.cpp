@@ -11,12 +11,6 @@ OneDocumentTarget::OneDocumentTarget(PrintTarget &inner, const QString &title)
     : m_inner(inner), m_title(title)
 {}
 
-void OneDocumentTarget::setPageSetup(const PageSetup &setup)
-{
-    if (!m_open)
-        m_inner.setPageSetup(setup);
-}
-
 bool OneDocumentTarget::beginDocument(const QString &)
 {
     if (m_open)

@@ -16,15 +16,16 @@ namespace printing {
 class PainterSurface;
 
 // Every document begun here becomes pages of one document of `inner`: the first
-// beginDocument() begins it, later ones start a new page, and finish() ends it. The
-// paper of the first document holds for the whole file.
+// beginDocument() begins it, later ones start a new page, and finish() ends it. Each
+// document keeps its own paper and orientation: `inner` takes the page setup of the
+// next document for the page that document starts.
 class OneDocumentTarget : public PrintTarget
 {
 public:
     OneDocumentTarget(PrintTarget &inner, const QString &title);
 
     PageSetup pageSetup() const override { return m_inner.pageSetup(); }
-    void setPageSetup(const PageSetup &setup) override;
+    void setPageSetup(const PageSetup &setup) override { m_inner.setPageSetup(setup); }
     bool beginDocument(const QString &title) override;
     bool newPage() override;
     bool endDocument() override { return m_open; }

@@ -46,18 +46,28 @@ PainterSurface::PainterSurface(QPainter &painter) : m_painter(painter)
     setBrush(BrushSpec{});
 }
 
+PainterSurface::PainterSurface(QPainter &painter, int dpi, QSize pageSize)
+    : m_painter(painter), m_dpi(dpi), m_pageSize(pageSize)
+{
+    setFont(FontSpec{QStringLiteral("ＭＳ 明朝")});
+    setPen(PenSpec{});
+    setBrush(BrushSpec{});
+}
+
 int PainterSurface::dpiX() const
 {
-    return m_painter.device()->logicalDpiX();
+    return m_dpi > 0 ? m_dpi : m_painter.device()->logicalDpiX();
 }
 
 int PainterSurface::dpiY() const
 {
-    return m_painter.device()->logicalDpiY();
+    return m_dpi > 0 ? m_dpi : m_painter.device()->logicalDpiY();
 }
 
 QSize PainterSurface::pageSize() const
 {
+    if (m_dpi > 0)
+        return m_pageSize;
     return {m_painter.device()->width(), m_painter.device()->height()};
 }
 

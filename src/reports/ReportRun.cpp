@@ -110,7 +110,8 @@ ReportPrinters DefaultReportPrinters()
         // The run has set the paper: on B5 the printer makes the copies, on A4 the run
         // repeats the document once per copy.
         const bool a4 = c.target.pageSetup().paper != QPageSize::JisB5;
-        return PrintStudentSheets(c.target, c.prompter, SheetFiguresFromStatistics(*c.statistics),
+        return PrintStudentSheets(c.target, c.prompter,
+                                  SheetFiguresFromStatistics(c.session, *c.statistics),
                                   SheetTextsFromSettings(c.session, c.options.settings), a4,
                                   a4 ? 1 : c.target.pageSetup().copies);
     };

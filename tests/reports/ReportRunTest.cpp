@@ -248,8 +248,8 @@ TEST(ReportRun, PaperMessagesOrderAndCopiesOnTheTarget)
 TEST(ReportRun, EveryReportOfTheSetPrintsAndAnEmptyEntrySaysSo)
 {
     const auto settings = [] {
-        ReportSettings chosen = choosing(
-            {ReportKind::LevelList, ReportKind::RankTable, ReportKind::Distribution});
+        ReportSettings chosen =
+            choosing({ReportKind::LevelList, ReportKind::RankTable, ReportKind::Distribution});
         chosen.classChosen[1] = true;
         return chosen;
     };
@@ -336,6 +336,54 @@ TEST(ReportRun, ToScreenJoinsOneCopyWithoutPaperMessages)
     EXPECT_EQ(run.target.pageCount(), 2);
     EXPECT_EQ(joined.pageCount(), 2);
     EXPECT_TRUE(run.prompter.messages.isEmpty());
+}
+
+TEST(ReportRun, AJoinedSetKeepsEachDocumentOnItsOwnPaper)
+{
+    // A grade of 150 students; the B5 student sheet comes first, then every A4 report.
+    PrintRun run;
+    run.session = SampleGradeSession(SampleGradeShape{2025, 1, 3, 50, 50});
+    run.options.levels = LevelTableOf(run.session);
+    run.options.settings.reportChosen.fill(true);
+    run.options.settings.sheetPaper = u"B5"_qs;
+    run.options.settings.rankBasis = 9;
+    run.options.toScreen = true;
+    printing::OneDocumentTarget joined(run.target, u"成績一覧表　印刷"_qs);
+    ASSERT_TRUE(RunReports(run.session, run.prompter, joined, run.options));
+    ASSERT_TRUE(joined.finish());
+    ASSERT_GT(run.target.pageCount(), 2);
+
+    EXPECT_EQ(run.target.pageSetupOf(1).paper, QPageSize::JisB5);
+    for (int page = 2; page <= run.target.pageCount(); ++page)
+        EXPECT_EQ(run.target.pageSetupOf(page).paper, QPageSize::A4) << page;
+    const QList<RecordedCall> outside = run.target.callsOutsideTheirPage();
+    EXPECT_TRUE(outside.isEmpty())
+        << outside.size() << " calls, the first on page "
+        << (outside.isEmpty() ? 0 : outside.first().page) << ": "
+        << (outside.isEmpty() ? QString() : outside.first().text).toStdString();
+
+    // The rank table's pages list every student of the grade, the footer of each page
+    // included.
+    int rankPages = 0;
+    int listed = 0;
+    for (int page = 1; page <= run.target.pageCount(); ++page) {
+        const QList<RecordedCall> texts = run.target.texts(page);
+        const bool rankTable = std::any_of(texts.begin(), texts.end(), [](const RecordedCall &c) {
+            return c.text.contains(u"順位表　》"_qs);
+        });
+        if (!rankTable && (rankPages == 0 || listed >= 150))
+            continue;
+        ++rankPages;
+        for (const RecordedCall &c : texts) {
+            bool number = false;
+            c.text.trimmed().toInt(&number);
+            listed += number && c.from.x() == 260; // the number column, 11 mm
+        }
+        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                                [](const RecordedCall &c) { return c.text.startsWith(u"－ "_qs); }))
+            << "footer of rank-table page " << rankPages;
+    }
+    EXPECT_EQ(listed, 150);
 }
 
 TEST(CoverPage, TextsAtTheirPlaces)

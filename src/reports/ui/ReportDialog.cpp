@@ -637,6 +637,18 @@ bool ReportDialog::run(printing::PrintTarget &target, bool toScreen)
     return printed;
 }
 
+printing::PrintRequest ReportDialog::printRequest()
+{
+    printing::PrintRequest request;
+    request.title = windowTitle();
+    request.folder = m_session.GradePath;
+    request.fileName = printing::ProposedPdfName(m_session.EditYear, m_session.EditGrade,
+                                                 m_testName, QStringLiteral("成績一覧表"));
+    request.job = [this](printing::PrintTarget &target) { return run(target, true); };
+    request.print = [this] { print(); };
+    return request;
+}
+
 void ReportDialog::print()
 {
     if (m_testTarget) {
@@ -645,25 +657,19 @@ void ReportDialog::print()
     }
     printing::PrinterSelection &printer = printing::CurrentPrinter();
     ApplyPrintSettings(m_session, printer, duplexBox->isChecked());
-    if (!printer.hasPrinter()) {
-        if (m_prompter->ask(printing::NoPrinterQuestion(), Prompter::Buttons::YesNo) ==
-            Prompter::Answer::Yes)
-            saveAsPdf();
+    if (!printing::PrinterReadyOrPdf(printer, *m_prompter, printRequest()))
         return;
-    }
     printing::PrinterTarget target(printer);
     run(target, false);
 }
 
 void ReportDialog::saveAsPdf()
 {
-    printing::SaveAsPdf(*m_prompter, m_session.GradePath, windowTitle(), QPageSize::A4,
-                        [this](printing::PrintTarget &target) { return run(target, true); });
+    printing::SaveAsPdf(*m_prompter, printRequest());
 }
 
 void ReportDialog::preview()
 {
     // The preview draws the pages with the same report code the printer gets.
-    printing::ShowPrintPreview(this, windowTitle(), QPageSize::A4,
-                               [this](printing::PrintTarget &target) { return run(target, true); });
+    printing::ShowPrintPreview(this, *m_prompter, printRequest());
 }

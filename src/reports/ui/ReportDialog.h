@@ -29,7 +29,8 @@ class QTableWidget;
 struct ReportRunOptions;
 namespace printing {
 class PrintTarget;
-}
+struct PrintRequest;
+} // namespace printing
 
 class ReportDialog : public QDialog
 {
@@ -111,6 +112,7 @@ private:
     void setUpPrinter();
     void setBusy(bool busy);
     ReportRunOptions runOptions() const;
+    printing::PrintRequest printRequest();
     bool run(printing::PrintTarget &target, bool toScreen);
 
     Session &m_session;

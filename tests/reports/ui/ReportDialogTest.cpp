@@ -5,6 +5,8 @@
 #include "data/YearFiles.h"
 #include "platform/Cp932.h"
 #include "printing/RecordingTarget.h"
+#include "printing/ui/PagePreviewDialog.h"
+#include "printing/ui/PrintOutput.h"
 #include "reports/ReportRun.h"
 #include "scores/ScoreEntryFixture.h"
 #include "scores/ui/ScoreEntryWindow.h"
@@ -16,8 +18,6 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
@@ -215,45 +215,47 @@ TEST(ReportDialog, PrintsTheChosenReportsToTheTarget)
     EXPECT_EQ(statusWhilePrinting[1], u"　成績一覧表を印刷しています。"_qs);
 }
 
-TEST(ReportDialog, PreviewShowsEveryPageOfTheSet)
+TEST(ReportDialog, PreviewShowsEveryPageOfTheSetOnItsOwnPaper)
 {
     Form f;
     int previewPages = -1;
+    std::vector<QSize> pageSizes;
     f.withDialog([&](ReportDialog *d) {
-        chooseOnly(d, {ReportKind::Cover, ReportKind::GradeList, ReportKind::DeviationList});
+        chooseOnly(d, {ReportKind::StudentSheets, ReportKind::Cover, ReportKind::GradeList,
+                       ReportKind::DeviationList});
         chooseClasses(d, {1, 2, 3});
         d->copiesBox->setValue(3); // the preview shows one copy
-        onModal<QPrintPreviewDialog>([&](QPrintPreviewDialog *preview) {
-            auto *widget = preview->findChild<QPrintPreviewWidget *>();
-            previewPages = widget->pageCount();
-            widget->setViewMode(QPrintPreviewWidget::SinglePageView);
-            widget->setCurrentPage(2);
+        onModal<printing::PagePreviewDialog>([&](printing::PagePreviewDialog *preview) {
+            previewPages = preview->pageCount();
+            preview->showPage(3);
+            EXPECT_EQ(preview->currentPage(), 3);
+            EXPECT_EQ(preview->pageLabel->text(),
+                      QStringLiteral("3 / %1 ページ").arg(previewPages));
+            preview->zoomOutButton->click();
             shoot(preview, u"report_preview"_qs);
             preview->reject();
         });
         d->previewButton->click();
     });
-    EXPECT_EQ(previewPages, 1 + 3 + 3);
+    // The B5 sheet first, then the cover and one page per class of each list.
+    EXPECT_EQ(previewPages, 1 + 1 + 3 + 3);
     EXPECT_TRUE(f.prompter.messages.isEmpty()) << f.prompter.transcript().toStdString();
 }
 
-TEST(ReportDialog, PreviewOfARunThatStopsClosesByItself)
+TEST(ReportDialog, PreviewOfARunThatStopsShowsNothing)
 {
     Form f;
-    bool stayedOpen = false;
+    bool shown = false;
     f.withDialog([&](ReportDialog *d) {
         chooseOnly(d, {ReportKind::GradeList});
         chooseClasses(d, {});
-        onModal<QPrintPreviewDialog>([&](QPrintPreviewDialog *preview) {
-            // Closed by hand only if it is still open after a while.
-            QTimer::singleShot(3000, preview, [&stayedOpen, preview] {
-                stayedOpen = true;
-                preview->reject();
-            });
+        QTimer::singleShot(0, [&shown] {
+            shown = QApplication::activeModalWidget() &&
+                    qobject_cast<printing::PagePreviewDialog *>(QApplication::activeModalWidget());
         });
         d->previewButton->click();
     });
-    EXPECT_FALSE(stayedOpen);
+    EXPECT_FALSE(shown);
     EXPECT_EQ(f.prompter.messages,
               QStringList{u"印刷するクラスを「クラス別指定」で選んでください。"_qs});
 }
@@ -273,7 +275,11 @@ TEST(ReportDialog, SavesTheSetAsOnePdf)
     const QByteArray bytes = pdf.readAll();
     EXPECT_TRUE(bytes.startsWith("%PDF"));
     EXPECT_EQ(QString::fromLatin1(bytes).count(QRegularExpression(u"/Type /Page\\b"_qs)), 3);
-    EXPECT_TRUE(f.prompter.messages.isEmpty()) << f.prompter.transcript().toStdString();
+    // Asked once, with the name of this print proposed, and told where it went.
+    EXPECT_EQ(f.prompter.saveFolders.size(), 1);
+    EXPECT_TRUE(f.prompter.saveFolders.value(0).endsWith(u"_成績一覧表.pdf"_qs))
+        << f.prompter.saveFolders.value(0).toStdString();
+    EXPECT_EQ(f.prompter.messages, QStringList{printing::PdfSavedMessage(path + u".pdf"_qs)});
 }
 
 TEST(ReportDialog, TwentyClassesInHalfWidthDigitsShrunkToFit)
