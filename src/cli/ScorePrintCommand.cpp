@@ -17,7 +17,6 @@
 #include "scores/GridModel.h"
 
 #include <QDate>
-#include <QGuiApplication>
 
 #include <algorithm>
 #include <memory>
@@ -79,11 +78,16 @@ int printRawScoreSlips(Options &options, Session &session, ScriptedPrompter &pro
                        const QString &pdfPath)
 {
     RawScoreSlipSettings settings = LoadRawScoreSlipSettings(session, prompter);
-    // The order is the command's choice: forward unless --reverse. QGuiApplication
-    // takes "--reverse" out of the arguments as its own switch for right-to-left
-    // layout, so it shows as that direction here.
-    const bool reverse = options.has(QStringLiteral("reverse")) || QGuiApplication::isRightToLeft();
-    settings.reverseIndex = reverse ? 0 : 1;
+    // The order of print.dat's 逆順印刷, as the dialog prints; --order overrides it and
+    // --reverse is short for --order reverse.
+    if (options.has(QStringLiteral("order"))) {
+        const QString order = options.value(QStringLiteral("order"));
+        if (order != QLatin1String("forward") && order != QLatin1String("reverse"))
+            return Options::fail(QStringLiteral("--order must be forward or reverse"));
+        settings.reverseIndex = order == QLatin1String("reverse") ? 0 : 1;
+    }
+    if (options.has(QStringLiteral("reverse")))
+        settings.reverseIndex = 0;
     SlipRange range;
     if (options.has(QStringLiteral("first")) || options.has(QStringLiteral("last"))) {
         const auto first = studentCode(options, QStringLiteral("first"));

@@ -189,7 +189,12 @@ bool SaveRawScoreSlipSettings(const Session &session, Prompter &prompter,
 {
     const QString path = ReportSettingsPath(session);
     ProfileFile file;
-    file.load(path);
+    // The report dialog keeps its settings in the same file: one that cannot be read
+    // is left whole rather than rewritten with this section alone.
+    if (!file.load(path)) {
+        prompter.message(ReportSettingsNotSavedMessage());
+        return false;
+    }
     WriteRawScoreSlipSettings(file, settings);
     if (!file.save(path)) {
         prompter.message(QStringLiteral("ファイルの書き込みに失敗しました。"));
@@ -332,7 +337,7 @@ QString SlipPaperMessage(const RawScoreSlipSettings &settings)
 
 bool PrintRawScoreSlips(Session &session, Prompter &prompter, printing::PrintTarget &target,
                         const RawScoreSlipSettings &settings, const SlipRange &range,
-                        printing::PrintProgress &progress)
+                        printing::PrintProgress &progress, bool toScreen)
 {
     auto stats = std::make_unique<GradeStatistics>();
     if (!RunStatistics(session, *stats, prompter, false))
@@ -350,7 +355,8 @@ bool PrintRawScoreSlips(Session &session, Prompter &prompter, printing::PrintTar
     setup.paper = printing::paperFromName(settings.paper);
     setup.orientation = QPageLayout::Portrait;
     target.setPageSetup(setup);
-    prompter.message(SlipPaperMessage(settings));
+    if (!toScreen)
+        prompter.message(SlipPaperMessage(settings));
 
     if (!target.beginDocument(QStringLiteral("素点差し込み印刷"))) {
         prompter.message(QStringLiteral("印刷を開始できませんでした。\n") + target.errorString());

@@ -48,7 +48,8 @@ RawScoreSlipSettings ReadRawScoreSlipSettings(const ProfileFile &file);
 void WriteRawScoreSlipSettings(ProfileFile &file, const RawScoreSlipSettings &settings);
 // A missing file gives the defaults; an unreadable one the defaults after a message.
 RawScoreSlipSettings LoadRawScoreSlipSettings(const Session &session, Prompter &prompter);
-// Keeps the other sections of print.dat; false after a message when it cannot write.
+// Keeps the other sections of print.dat; false after a message when it cannot write,
+// and when print.dat exists but cannot be read (it is then left as it is).
 bool SaveRawScoreSlipSettings(const Session &session, Prompter &prompter,
                               const RawScoreSlipSettings &settings);
 
@@ -102,6 +103,7 @@ QString NoStudentInRangeMessage();
 // the range in the chosen order, asking `progress` before each slot. Returns false
 // when the statistics stop or the document cannot be printed (a message has been
 // shown); an abort ends the document cleanly with the pages done so far.
+// A preview or a PDF file (`toScreen`) has no paper to lay in: no paper message.
 bool PrintRawScoreSlips(Session &session, Prompter &prompter, printing::PrintTarget &target,
                         const RawScoreSlipSettings &settings, const SlipRange &range,
-                        printing::PrintProgress &progress);
+                        printing::PrintProgress &progress, bool toScreen = false);

@@ -386,6 +386,39 @@ TEST(ReportRun, AJoinedSetKeepsEachDocumentOnItsOwnPaper)
     EXPECT_EQ(listed, 150);
 }
 
+TEST(ReportRun, TheCopyCountIsPutBackWhenADocumentFails)
+{
+    PrintRun run;
+    run.options.settings = choosing({ReportKind::StudentSheets, ReportKind::Cover});
+    run.options.settings.copies = 4;
+    int copiesAsked = 0;
+    run.options.printers[size_t(ReportKind::StudentSheets)] = [&](const ReportContext &c) {
+        copiesAsked = c.target.pageSetup().copies;
+        return false; // the printer could not be opened
+    };
+    EXPECT_FALSE(RunReports(run.session, run.prompter, run.target, run.options));
+    EXPECT_EQ(copiesAsked, 4);
+    EXPECT_EQ(run.target.pageSetup().copies, 1);
+}
+
+TEST(ReportRun, ClassReportsWithoutAClassAreNamedAndTheRestPrints)
+{
+    PrintRun run;
+    run.options.settings = choosing({ReportKind::Cover, ReportKind::GradeList});
+    run.options.settings.classChosen = {};
+    ASSERT_TRUE(RunReports(run.session, run.prompter, run.target, run.options));
+    EXPECT_EQ(run.titles(), QStringList{u"配布用表紙"_qs});
+    EXPECT_EQ(run.prompter.messages.last(), ReportsWithoutClassMessage({ReportKind::GradeList}));
+
+    PrintRun onlyClassReports;
+    onlyClassReports.options.settings = choosing({ReportKind::GradeList});
+    onlyClassReports.options.settings.classChosen = {};
+    EXPECT_FALSE(RunReports(onlyClassReports.session, onlyClassReports.prompter,
+                            onlyClassReports.target, onlyClassReports.options));
+    EXPECT_EQ(onlyClassReports.prompter.messages, QStringList{NoClassMessage()});
+    EXPECT_EQ(onlyClassReports.target.documentCount(), 0);
+}
+
 TEST(CoverPage, TextsAtTheirPlaces)
 {
     RecordingTarget target; // 600 dpi: 23.622 pixels per mm

@@ -4,6 +4,7 @@
 #include "data/YearFiles.h"
 #include "platform/Prompter.h"
 #include "printing/ui/PrintOutput.h"
+#include "printing/ui/PrintProgressDialog.h"
 #include "printing/ui/PrintSettings.h"
 #include "printing/ui/PrinterSelection.h"
 #include "printing/ui/PrinterSetupDialog.h"
@@ -151,7 +152,33 @@ ReportDialog::ReportDialog(Session &session, Prompter &prompter, const QString &
 
     connect(pages, &QTabWidget::currentChanged, this, &ReportDialog::tabChanged);
     LoadReportSettings(session, *m_prompter, QDate::currentDate(), m_settings);
+    // A grade whose print.dat chooses no class (a new grade) starts with every class:
+    // the class reports would otherwise stop the first print.
+    if (ChosenClasses(m_session, m_settings.classChosen).empty()) {
+        for (size_t i = 1; i <= classBoxes.size(); ++i)
+            m_settings.classChosen[i] = true;
+    }
     initControls();
+    m_savedSettings = collectSettings();
+    m_savedLevels = collectLevelTable();
+}
+
+QString ReportDialog::SaveChangesQuestion()
+{
+    return QStringLiteral("印刷の設定が変更されています。\n保存しますか？");
+}
+
+void ReportDialog::reject()
+{
+    // The window stays while its run draws: the run finishes or is stopped with 中止.
+    if (!closeButton->isEnabled())
+        return;
+    if (pages->currentIndex() == ClassesTab)
+        storeClassBoxes();
+    if ((collectSettings() != m_savedSettings || collectLevelTable() != m_savedLevels) &&
+        m_prompter->ask(SaveChangesQuestion(), Prompter::Buttons::YesNo) == Prompter::Answer::Yes)
+        saveSettings();
+    QDialog::reject();
 }
 
 ReportDialog::~ReportDialog() = default;
@@ -577,9 +604,12 @@ void ReportDialog::saveSettings()
     if (pages->currentIndex() == ClassesTab)
         storeClassBoxes();
     m_settings = collectSettings();
-    SaveReportSettings(m_session, *m_prompter, m_settings);
+    const bool settingsSaved = SaveReportSettings(m_session, *m_prompter, m_settings);
     StoreLevelTable(m_session, collectLevelTable());
-    WriteSheetData(m_session, *m_prompter);
+    if (WriteSheetData(m_session, *m_prompter) && settingsSaved) {
+        m_savedSettings = m_settings;
+        m_savedLevels = collectLevelTable();
+    }
 }
 
 void ReportDialog::setUpPrinter()
@@ -609,14 +639,6 @@ ReportRunOptions ReportDialog::runOptions() const
     options.settings = collectSettings();
     options.levels = collectLevelTable();
     options.cover = CoverPageOf(options.settings, coverTitleEdit->text());
-    options.progress = [this](const RunProgress &progress) {
-        statusLabel->setText(QStringLiteral("　印刷しています。　%1 / %2 部門　%3 ページ")
-                                 .arg(progress.documentsDone)
-                                 .arg(progress.documents)
-                                 .arg(progress.pagesDone));
-        // The window stays drawn while a long run goes on; the buttons are disabled.
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    };
     return options;
 }
 
@@ -630,6 +652,20 @@ bool ReportDialog::run(printing::PrintTarget &target, bool toScreen)
     }
     ReportRunOptions options = runOptions();
     options.toScreen = toScreen;
+    // The status line keeps each report's own text; the count of the run and its 中止
+    // are in the progress window beside the dialog.
+    printing::PrintProgressDialog progress(this);
+    progress.setWindowModality(Qt::NonModal);
+    progress.show();
+    options.progress = [&progress](const RunProgress &done) {
+        progress.textLabel->setText(QStringLiteral("%1 / %2 部門　%3 ページ")
+                                        .arg(done.documentsDone)
+                                        .arg(done.documents)
+                                        .arg(done.pagesDone));
+        progress.setPageCount(done.documents);
+        progress.advance(done.documentsDone);
+    };
+    options.stopRequested = [&progress] { return progress.aborted(); };
     setBusy(true);
     const bool printed = RunReports(m_session, *m_prompter, target, options);
     statusLabel->clear();

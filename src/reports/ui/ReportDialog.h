@@ -49,6 +49,7 @@ public:
     LevelTable collectLevelTable() const;
 
     void saveSettings();
+    static QString SaveChangesQuestion();
     void print();
     void preview();
     void saveAsPdf();
@@ -86,6 +87,10 @@ public:
     QPushButton *saveButton = nullptr;
     QPushButton *closeButton = nullptr;
 
+    // Closing with choices changed since they were loaded or saved asks whether to
+    // save them (はい the default).
+    void reject() override;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -120,6 +125,9 @@ private:
     QString m_testName;
     ReportSettings m_settings;
     LevelCellTyping m_typing;
+    // The choices as loaded or last saved, to know whether closing loses any.
+    ReportSettings m_savedSettings;
+    LevelTable m_savedLevels;
     int m_currentTab = SettingsTab;
     printing::PrintTarget *m_testTarget = nullptr;
 };

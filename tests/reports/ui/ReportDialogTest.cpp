@@ -282,6 +282,32 @@ TEST(ReportDialog, SavesTheSetAsOnePdf)
     EXPECT_EQ(f.prompter.messages, QStringList{printing::PdfSavedMessage(path + u".pdf"_qs)});
 }
 
+TEST(ReportDialog, ClosingWithChangedChoicesAsksToSaveThem)
+{
+    Form f;
+    // Unchanged: no question.
+    f.withDialog([](ReportDialog *) {});
+    EXPECT_TRUE(f.prompter.questions.isEmpty());
+
+    // Changed and kept with はい: the next opening shows them.
+    f.prompter.answers.enqueue(Prompter::Answer::Yes);
+    f.withDialog([](ReportDialog *d) {
+        d->schoolEdit->setText(u"第二"_qs);
+        chooseClasses(d, {2});
+    });
+    EXPECT_EQ(f.prompter.questions, QStringList{ReportDialog::SaveChangesQuestion()});
+    f.prompter.questions.clear();
+    f.prompter.answers.enqueue(Prompter::Answer::No);
+    f.withDialog([](ReportDialog *d) {
+        EXPECT_EQ(d->schoolEdit->text(), u"第二"_qs);
+        EXPECT_EQ(d->classesLabel->text(), u"２ 組"_qs);
+        d->schoolEdit->setText(u"第三"_qs);
+    });
+    // Changed and dropped with いいえ.
+    EXPECT_EQ(f.prompter.questions, QStringList{ReportDialog::SaveChangesQuestion()});
+    f.withDialog([](ReportDialog *d) { EXPECT_EQ(d->schoolEdit->text(), u"第二"_qs); });
+}
+
 TEST(ReportDialog, TwentyClassesInHalfWidthDigitsShrunkToFit)
 {
     TempDir dir;
@@ -294,9 +320,7 @@ TEST(ReportDialog, TwentyClassesInHalfWidthDigitsShrunkToFit)
     ASSERT_EQ(dialog.classBoxes.size(), 20u);
     // Class 11 sits in the third column, first row.
     EXPECT_EQ(dialog.classBoxes[10]->geometry().topLeft(), QPoint(15 + 2 * 55, 18));
-    dialog.pages->setCurrentIndex(ReportDialog::ClassesTab);
-    dialog.allClassesButton->click();
-    dialog.pages->setCurrentIndex(ReportDialog::SettingsTab);
+    // A grade whose print.dat chooses no class starts with every class.
     const QString text = u"1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20 組"_qs;
     EXPECT_EQ(dialog.classesLabel->text(), text);
     EXPECT_EQ(dialog.classesLabel->font().pixelSize(), 160 / int(text.size()) * 2 + 1);
