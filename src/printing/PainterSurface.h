@@ -44,6 +44,7 @@ private:
     FontSpec m_fontSpec;
     QFont m_font;
     int m_ascent = 0;
+    bool m_outlineBold = false; // bold by an outline stroke: the font has no bold face
     QColor m_textColor = Qt::black;
 };
 

@@ -162,3 +162,39 @@ TEST(Surface, UnfinishedOrImpossiblePdfLeavesTheOldFile)
 }
 
 } // namespace
+
+namespace {
+
+// Dark pixels of `text` drawn in a 40-pixel Gothic, bold or not.
+int inkOf(const QString &text, bool bold, QFont *used = nullptr)
+{
+    QImage image(400, 80, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    printing::PainterSurface surface(painter);
+    surface.setFont(printing::FontSpec{QStringLiteral("ＭＳ ゴシック"), 10, 40, bold});
+    surface.drawText({10, 10}, text);
+    if (used)
+        *used = painter.font();
+    painter.end();
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ink += qGray(image.pixel(x, y)) < 128;
+    return ink;
+}
+
+} // namespace
+
+TEST(Surface, BoldWithoutABoldFaceIsOneTextWithItsOutlineStroked)
+{
+    QFont used;
+    const int bold = inkOf(QStringLiteral("第１学年"), true, &used);
+    const int regular = inkOf(QStringLiteral("第１学年"), false);
+    if (QFontInfo(used).bold())
+        GTEST_SKIP() << "this machine's Gothic has a bold face of its own";
+    // Qt's made-up bold would draw the text twice into a PDF; the text goes in once in
+    // the regular face and its outline makes it bold.
+    EXPECT_FALSE(used.bold());
+    EXPECT_GT(bold, regular * 11 / 10);
+}
