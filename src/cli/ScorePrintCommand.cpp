@@ -14,6 +14,7 @@
 #include "reports/RawScoreSlips.h"
 #include "reports/ReportSettings.h"
 #include "reports/StudentSheet.h"
+#include "scores/ConfirmationRows.h"
 #include "scores/GridModel.h"
 
 #include <QDate>
@@ -63,7 +64,7 @@ int printConfirmation(Options &options, Session &session, ScriptedPrompter &prom
         return Options::fail(error);
     const GridModel grid = ConfirmationGridFromSheet(session, !session.ScoreAccess);
     printing::PdfTarget target(pdfPath);
-    if (!PrintConfirmation(target, prompter, session, grid, classes))
+    if (!PrintConfirmation(target, prompter, session, ConfirmationRowsOf(grid), classes))
         return Options::fail(LastMessage(prompter, QStringLiteral("cannot write %1").arg(pdfPath)));
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "printing/ui/PrinterSetupDialog.h"
 #include "printing/ui/PrinterTarget.h"
 #include "reports/ConfirmationPrint.h"
+#include "scores/ConfirmationRows.h"
 #include "scores/GridModel.h"
 
 #include <QCheckBox>
@@ -87,15 +88,16 @@ void RunConfirmationPrint(QWidget *parent, Session &session, Prompter &prompter,
         session.EditYear, session.EditGrade,
         cp932::toDisplay(session.TestName[static_cast<size_t>(test)]), QStringLiteral("確認"));
     request.setup.paper = QPageSize::JisB5;
+    const ConfirmationRows rows = ConfirmationRowsOf(grid);
     request.job = [&](printing::PrintTarget &target) {
-        return PrintConfirmation(target, prompter, session, grid, classes);
+        return PrintConfirmation(target, prompter, session, rows, classes);
     };
     const auto print = [&] {
         printing::PrinterSelection &printer = printing::CurrentPrinter();
         if (!printing::PrinterReadyOrPdf(printer, prompter, request))
             return;
         printing::PrinterTarget target(printer);
-        PrintConfirmation(target, prompter, session, grid, classes);
+        PrintConfirmation(target, prompter, session, rows, classes);
     };
     request.print = print;
     switch (way) {

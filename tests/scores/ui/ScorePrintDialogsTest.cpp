@@ -9,6 +9,7 @@
 #include "printing/ui/PrintOutput.h"
 #include "reports/ConfirmationPrint.h"
 #include "reports/ReportSettings.h"
+#include "scores/ConfirmationRows.h"
 #include "scores/GridModel.h"
 #include "scores/ScoreEntryFixture.h"
 #include "scores/ui/ConfirmationPrintDialog.h"
