@@ -231,7 +231,11 @@ TEST(ReportDialog, PreviewShowsEveryPageOfTheSetOnItsOwnPaper)
             EXPECT_EQ(preview->currentPage(), 3);
             EXPECT_EQ(preview->pageLabel->text(),
                       QStringLiteral("3 / %1 ページ").arg(previewPages));
-            preview->zoomOutButton->click();
+            // Zoomed out at the start: the B5 sheet above the A4 cover, each at its size.
+            for (int i = 0; i < 4; ++i)
+                preview->zoomOutButton->click();
+            preview->showPage(1);
+            EXPECT_EQ(preview->currentPage(), 1);
             shoot(preview, u"report_preview"_qs);
             preview->reject();
         });
