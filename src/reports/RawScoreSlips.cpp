@@ -232,6 +232,17 @@ void SlipSlots(const Session &session, const SlipRange &range, int &first, int &
     last = FindStudentByCode(session, range.toCode);
 }
 
+int SlipPageCount(const Session &session, const SlipRange &range)
+{
+    int first = 1;
+    int last = 1;
+    SlipSlots(session, range, first, last);
+    int pages = 0;
+    for (int slot = first; slot <= last; ++slot)
+        pages += holdsStudent(session, slot);
+    return pages;
+}
+
 void DrawRawScoreSlip(printing::DrawingSurface &surface, const Session &session,
                       const RawScoreSlipSettings &s, bool fiveSubjects, int slot)
 {

@@ -67,6 +67,8 @@ struct SlipRange
     int toCode = 155;
 };
 void SlipSlots(const Session &session, const SlipRange &range, int &first, int &last);
+// The pages of the range: one for each student in it.
+int SlipPageCount(const Session &session, const SlipRange &range);
 
 // The dialog's range controls and the rules that keep "from" at or before "to".
 struct SlipRangeChoice

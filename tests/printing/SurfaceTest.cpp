@@ -1,5 +1,6 @@
 // The drawing back-ends: paper sizes, the font stand-ins, and PDF files that are
 // written whole or not at all.
+#include "printing/CombinedTarget.h"
 #include "printing/Fonts.h"
 #include "printing/PainterSurface.h"
 #include "printing/PdfTarget.h"
@@ -197,4 +198,30 @@ TEST(Surface, BoldWithoutABoldFaceIsOneTextWithItsOutlineStroked)
     // the regular face and its outline makes it bold.
     EXPECT_FALSE(used.bold());
     EXPECT_GT(bold, regular * 11 / 10);
+}
+
+TEST(Surface, PageRangePassesOnlyItsPages)
+{
+    printing::RecordingTarget target;
+    printing::PageRangeTarget range(target, 2, 3);
+    ASSERT_TRUE(range.beginDocument(QStringLiteral("slips")));
+    for (int page = 1; page <= 5; ++page) {
+        if (page > 1) {
+            ASSERT_TRUE(range.newPage());
+        }
+        range.surface().drawText({0, 0}, QString::number(page));
+    }
+    ASSERT_TRUE(range.endDocument());
+    EXPECT_EQ(target.documentCount(), 1);
+    ASSERT_EQ(target.pageCount(), 2);
+    EXPECT_TRUE(target.findText(1, QStringLiteral("2")));
+    EXPECT_TRUE(target.findText(2, QStringLiteral("3")));
+
+    // No page in the range: nothing reaches the printer.
+    printing::RecordingTarget none;
+    printing::PageRangeTarget after(none, 7, 9);
+    ASSERT_TRUE(after.beginDocument(QStringLiteral("slips")));
+    after.surface().drawText({0, 0}, QStringLiteral("1"));
+    ASSERT_TRUE(after.endDocument());
+    EXPECT_EQ(none.documentCount(), 0);
 }

@@ -240,6 +240,9 @@ TEST(RawScoreSlips, NineColumnFormChosenFromTheWholeGrade)
         for (size_t s = 6; s <= 9; ++s)
             fewScores.Students[slot].Score[1][s] = sheet::NothingEntered;
     EXPECT_TRUE(SlipsUseFiveSubjects(fewScores));
+    // The print dialog's pages: one per student of the range.
+    EXPECT_EQ(SlipPageCount(session, SlipRange{}), 23);
+    EXPECT_EQ(SlipPageCount(session, SlipRange{false, 201, 203}), 3);
     fewScores.Students[25].Score[1][9] = 70;
     EXPECT_FALSE(SlipsUseFiveSubjects(fewScores));
 }

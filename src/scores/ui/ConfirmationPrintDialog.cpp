@@ -1,6 +1,7 @@
 #include "scores/ui/ConfirmationPrintDialog.h"
 #include "data/Session.h"
 #include "platform/Cp932.h"
+#include "printing/CombinedTarget.h"
 #include "printing/ui/PrintOutput.h"
 #include "printing/ui/PrintSettings.h"
 #include "printing/ui/PrinterSelection.h"
@@ -96,7 +97,13 @@ void RunConfirmationPrint(QWidget *parent, Session &session, Prompter &prompter,
         printing::PrinterSelection &printer = printing::CurrentPrinter();
         if (!printing::PrinterReadyOrPdf(printer, prompter, request))
             return;
-        printing::PrinterTarget target(printer);
+        // One page per chosen class.
+        const std::optional<printing::PageRange> pages =
+            printing::ChoosePageRange(parent, printer, static_cast<int>(classes.size()));
+        if (!pages)
+            return;
+        printing::PrinterTarget printerTarget(printer);
+        printing::PageRangeTarget target(printerTarget, pages->first, pages->last);
         PrintConfirmation(target, prompter, session, rows, classes);
     };
     request.print = print;

@@ -2,6 +2,7 @@
 #include "data/Session.h"
 #include "platform/Cp932.h"
 #include "platform/Prompter.h"
+#include "printing/CombinedTarget.h"
 #include "printing/PrintProgress.h"
 #include "printing/ui/PrintProgressDialog.h"
 #include "printing/ui/PrintSettings.h"
@@ -370,7 +371,13 @@ void RawScorePrintDialog::print()
     SetPaperB5A4(printer, settingsFromControls().paper);
     if (!printing::PrinterReadyOrPdf(printer, m_prompter, printRequest()))
         return;
-    printing::PrinterTarget target(printer);
+    const SlipRange range = rangeButton->isChecked() ? rangeChoice().range() : SlipRange{};
+    const std::optional<printing::PageRange> pages =
+        printing::ChoosePageRange(this, printer, SlipPageCount(m_session, range));
+    if (!pages)
+        return;
+    printing::PrinterTarget printerTarget(printer);
+    printing::PageRangeTarget target(printerTarget, pages->first, pages->last);
     printButton->setEnabled(false);
     ProgressWindow progress(this);
     printTo(target, progress);
