@@ -76,7 +76,7 @@ struct Fixture
         PrintRawScoreSlips(session, prompter, slipRecording, forwardSlips(), {}, progress);
         auto stats = std::make_unique<GradeStatistics>();
         RunStatistics(session, *stats, prompter, false);
-        figures = SheetFiguresFromStatistics(*stats);
+        figures = SheetFiguresFromStatistics(session, *stats);
         PrintStudentSheets(sheetRecording, prompter, figures, sheetTexts(), false, 1);
     }
 

@@ -14,10 +14,10 @@
 #include "reports/RawScoreSlips.h"
 #include "reports/ReportSettings.h"
 #include "reports/StudentSheet.h"
+#include "scores/ConfirmationRows.h"
 #include "scores/GridModel.h"
 
 #include <QDate>
-#include <QGuiApplication>
 
 #include <algorithm>
 #include <memory>
@@ -35,7 +35,7 @@ int printStudentSheets(Session &session, ScriptedPrompter &prompter, const QStri
         return Options::fail(LastMessage(prompter, QStringLiteral("the statistics stopped")));
     printing::PdfTarget target(pdfPath);
     // A PDF has no copy count: the sheet is written once, whatever print.dat asks.
-    if (!PrintStudentSheets(target, prompter, SheetFiguresFromStatistics(*stats),
+    if (!PrintStudentSheets(target, prompter, SheetFiguresFromStatistics(session, *stats),
                             SheetTextsFromSettings(session, settings),
                             settings.sheetPaper == QLatin1String("A4"), 1))
         return Options::fail(LastMessage(prompter, QStringLiteral("cannot write %1").arg(pdfPath)));
@@ -64,7 +64,7 @@ int printConfirmation(Options &options, Session &session, ScriptedPrompter &prom
         return Options::fail(error);
     const GridModel grid = ConfirmationGridFromSheet(session, !session.ScoreAccess);
     printing::PdfTarget target(pdfPath);
-    if (!PrintConfirmation(target, prompter, session, grid, classes))
+    if (!PrintConfirmation(target, prompter, session, ConfirmationRowsOf(grid), classes))
         return Options::fail(LastMessage(prompter, QStringLiteral("cannot write %1").arg(pdfPath)));
     return 0;
 }
@@ -79,11 +79,16 @@ int printRawScoreSlips(Options &options, Session &session, ScriptedPrompter &pro
                        const QString &pdfPath)
 {
     RawScoreSlipSettings settings = LoadRawScoreSlipSettings(session, prompter);
-    // The order is the command's choice: forward unless --reverse. QGuiApplication
-    // takes "--reverse" out of the arguments as its own switch for right-to-left
-    // layout, so it shows as that direction here.
-    const bool reverse = options.has(QStringLiteral("reverse")) || QGuiApplication::isRightToLeft();
-    settings.reverseIndex = reverse ? 0 : 1;
+    // The order of print.dat's 逆順印刷, as the dialog prints; --order overrides it and
+    // --reverse is short for --order reverse.
+    if (options.has(QStringLiteral("order"))) {
+        const QString order = options.value(QStringLiteral("order"));
+        if (order != QLatin1String("forward") && order != QLatin1String("reverse"))
+            return Options::fail(QStringLiteral("--order must be forward or reverse"));
+        settings.reverseIndex = order == QLatin1String("reverse") ? 0 : 1;
+    }
+    if (options.has(QStringLiteral("reverse")))
+        settings.reverseIndex = 0;
     SlipRange range;
     if (options.has(QStringLiteral("first")) || options.has(QStringLiteral("last"))) {
         const auto first = studentCode(options, QStringLiteral("first"));

@@ -37,7 +37,7 @@ void printUsage()
            "        [--classes 1,2,...] [--basis 3|5|9] --pdf FILE\n"
            "        (without --report: the reports chosen in print.dat, in one file)\n"
            "        --report student-sheets|confirmation [--classes 1,2,...]\n"
-           "        --report raw-score-slips [--first CODE --last CODE] [--reverse]\n"
+           "        --report raw-score-slips [--first CODE --last CODE] [--order forward|reverse]\n"
            "        --report progress [--classes 1,2,...] [--student CODE] (no --test)\n"
            "  sample --data DIR [--year Y] [--students N] [--seed S]\n"
            "  print --data DIR --year Y --grade G --password TEXT --report roster --pdf FILE\n"
@@ -55,8 +55,14 @@ int main(int argc, char **argv)
     // Reports are drawn with fonts, which needs a GUI application without a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    QStringList args = QCoreApplication::arguments().mid(1);
+    // The arguments are the program's own: Qt sees none of them, so no switch of its
+    // ("-reverse" turns every layout right to left) changes the program or takes an
+    // argument away.
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    static int qtArgc = 1;
+    QGuiApplication app(qtArgc, argv);
     if (args.isEmpty()) {
         printUsage();
         return 1;

@@ -19,8 +19,9 @@ QString ScriptedPrompter::chooseOpenFile(const QString &, const QString &, const
     return paths.isEmpty() ? QString() : paths.dequeue();
 }
 
-QString ScriptedPrompter::chooseSaveFile(const QString &, const QString &, const QString &)
+QString ScriptedPrompter::chooseSaveFile(const QString &, const QString &folder, const QString &)
 {
+    saveFolders << folder;
     return paths.isEmpty() ? QString() : paths.dequeue();
 }
 

@@ -36,6 +36,8 @@ public:
     Answer defaultAnswer = Answer::Cancel;
     // Paths for the next file or folder choices; when empty, the choice is cancelled.
     QQueue<QString> paths;
+    // What each save-file choice proposed (its folder or file), in order.
+    QStringList saveFolders;
 
     // Shown texts joined with newlines, for readable test failures.
     QString transcript() const { return shown.join(QLatin1Char('\n')); }

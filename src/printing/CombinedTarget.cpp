@@ -1,6 +1,7 @@
 #include "printing/CombinedTarget.h"
 #include "printing/Fonts.h"
 #include "printing/PainterSurface.h"
+#include "printing/PictureTarget.h"
 
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -10,12 +11,6 @@ namespace printing {
 OneDocumentTarget::OneDocumentTarget(PrintTarget &inner, const QString &title)
     : m_inner(inner), m_title(title)
 {}
-
-void OneDocumentTarget::setPageSetup(const PageSetup &setup)
-{
-    if (!m_open)
-        m_inner.setPageSetup(setup);
-}
 
 bool OneDocumentTarget::beginDocument(const QString &)
 {
@@ -84,6 +79,63 @@ DrawingSurface &PagedDeviceTarget::surface()
 {
     Q_ASSERT(m_surface);
     return *m_surface;
+}
+
+PageRangeTarget::PageRangeTarget(PrintTarget &inner, int first, int last)
+    : m_inner(inner), m_scratch(std::make_unique<PictureTarget>()), m_first(first), m_last(last)
+{}
+
+PageRangeTarget::~PageRangeTarget() = default;
+
+void PageRangeTarget::setPageSetup(const PageSetup &setup)
+{
+    m_inner.setPageSetup(setup);
+    m_scratch->setPageSetup(setup);
+}
+
+bool PageRangeTarget::startPage()
+{
+    if (inRange()) {
+        if (m_innerOpen)
+            return m_inner.newPage();
+        m_innerOpen = m_inner.beginDocument(m_title);
+        return m_innerOpen;
+    }
+    if (m_scratchOpen)
+        return m_scratch->newPage();
+    m_scratchOpen = m_scratch->beginDocument(m_title);
+    return m_scratchOpen;
+}
+
+bool PageRangeTarget::beginDocument(const QString &title)
+{
+    m_title = title;
+    m_page = 1;
+    m_innerOpen = false;
+    m_scratchOpen = false;
+    return startPage();
+}
+
+bool PageRangeTarget::newPage()
+{
+    ++m_page;
+    return startPage();
+}
+
+bool PageRangeTarget::endDocument()
+{
+    if (m_scratchOpen)
+        m_scratch->endDocument();
+    m_scratchOpen = false;
+    if (!m_innerOpen)
+        return true;
+    m_innerOpen = false;
+    return m_inner.endDocument();
+}
+
+DrawingSurface &PageRangeTarget::surface()
+{
+    return inRange() ? m_inner.surface() : m_scratch->surface();
 }
 
 PageCountingTarget::PageCountingTarget(PrintTarget &inner, std::function<void(int)> pageDone)

@@ -16,15 +16,16 @@ namespace printing {
 class PainterSurface;
 
 // Every document begun here becomes pages of one document of `inner`: the first
-// beginDocument() begins it, later ones start a new page, and finish() ends it. The
-// paper of the first document holds for the whole file.
+// beginDocument() begins it, later ones start a new page, and finish() ends it. Each
+// document keeps its own paper and orientation: `inner` takes the page setup of the
+// next document for the page that document starts.
 class OneDocumentTarget : public PrintTarget
 {
 public:
     OneDocumentTarget(PrintTarget &inner, const QString &title);
 
     PageSetup pageSetup() const override { return m_inner.pageSetup(); }
-    void setPageSetup(const PageSetup &setup) override;
+    void setPageSetup(const PageSetup &setup) override { m_inner.setPageSetup(setup); }
     bool beginDocument(const QString &title) override;
     bool newPage() override;
     bool endDocument() override { return m_open; }
@@ -64,6 +65,37 @@ private:
     QString m_error;
     std::unique_ptr<QPainter> m_painter;
     std::unique_ptr<PainterSurface> m_surface;
+};
+
+// Passes pages first..last (1-based) of each document to `inner` and draws the others
+// into a scratch page that is thrown away: the page range of the print dialog. A
+// document with no page in the range never reaches `inner`.
+class PageRangeTarget : public PrintTarget
+{
+public:
+    PageRangeTarget(PrintTarget &inner, int first, int last);
+    ~PageRangeTarget() override;
+
+    PageSetup pageSetup() const override { return m_inner.pageSetup(); }
+    void setPageSetup(const PageSetup &setup) override;
+    bool beginDocument(const QString &title) override;
+    bool newPage() override;
+    bool endDocument() override;
+    QString errorString() const override { return m_inner.errorString(); }
+    DrawingSurface &surface() override;
+
+private:
+    bool inRange() const { return m_page >= m_first && m_page <= m_last; }
+    bool startPage();
+
+    PrintTarget &m_inner;
+    std::unique_ptr<PrintTarget> m_scratch;
+    int m_first;
+    int m_last;
+    int m_page = 0;
+    bool m_innerOpen = false;
+    bool m_scratchOpen = false;
+    QString m_title;
 };
 
 // Counts the pages that pass through to `inner` and reports after each one, so a long

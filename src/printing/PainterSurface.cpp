@@ -1,9 +1,12 @@
 #include "printing/PainterSurface.h"
 #include "printing/Fonts.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QPainterPath>
 
 namespace printing {
 
@@ -46,20 +49,46 @@ PainterSurface::PainterSurface(QPainter &painter) : m_painter(painter)
     setBrush(BrushSpec{});
 }
 
+PainterSurface::PainterSurface(QPainter &painter, int dpi, QSize pageSize)
+    : m_painter(painter), m_dpi(dpi), m_pageSize(pageSize)
+{
+    setFont(FontSpec{QStringLiteral("ＭＳ 明朝")});
+    setPen(PenSpec{});
+    setBrush(BrushSpec{});
+}
+
 int PainterSurface::dpiX() const
 {
-    return m_painter.device()->logicalDpiX();
+    return m_dpi > 0 ? m_dpi : m_painter.device()->logicalDpiX();
 }
 
 int PainterSurface::dpiY() const
 {
-    return m_painter.device()->logicalDpiY();
+    return m_dpi > 0 ? m_dpi : m_painter.device()->logicalDpiY();
 }
 
 QSize PainterSurface::pageSize() const
 {
+    if (m_dpi > 0)
+        return m_pageSize;
     return {m_painter.device()->width(), m_painter.device()->height()};
 }
+
+namespace {
+
+// Whether the font drawn for `font` has a bold face of its own. The IPA fonts have
+// none, and Qt's made-up bold writes every text twice into a PDF, which a reader then
+// copies and searches as "第第１１学学年年".
+bool hasBoldFace(const QFont &font)
+{
+    const QString family = QFontInfo(font).family();
+    const QStringList styles = QFontDatabase::styles(family);
+    return std::any_of(styles.begin(), styles.end(), [&family](const QString &style) {
+        return QFontDatabase::weight(family, style) >= QFont::DemiBold;
+    });
+}
+
+} // namespace
 
 void PainterSurface::setFont(const FontSpec &font)
 {
@@ -69,6 +98,11 @@ void PainterSurface::setFont(const FontSpec &font)
         return;
     m_fontSpec = font;
     m_font = toQFont(font, dpiY());
+    // Without a bold face the text is drawn once in the regular face and its outline
+    // stroked, so it looks bold and reads once.
+    m_outlineBold = font.bold && !hasBoldFace(m_font);
+    if (m_outlineBold)
+        m_font.setBold(false);
     m_ascent = QFontMetrics(m_font, m_painter.device()).ascent();
     m_textColor = font.color;
     m_painter.setFont(m_font);
@@ -90,7 +124,13 @@ void PainterSurface::drawText(QPoint topLeft, const QString &text)
     // Text takes the font's colour, lines keep the pen's: switch just for the text.
     const QPen linePen = m_painter.pen();
     m_painter.setPen(m_textColor);
-    m_painter.drawText(QPoint(topLeft.x(), topLeft.y() + m_ascent), text);
+    const QPoint baseline(topLeft.x(), topLeft.y() + m_ascent);
+    m_painter.drawText(baseline, text);
+    if (m_outlineBold) {
+        QPainterPath outline;
+        outline.addText(baseline, m_font, text);
+        m_painter.strokePath(outline, QPen(m_textColor, std::max(1.0, m_font.pixelSize() / 28.0)));
+    }
     m_painter.setPen(linePen);
 }
 

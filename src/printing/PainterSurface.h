@@ -14,6 +14,9 @@ class PainterSurface : public DrawingSurface
 public:
     // The painter must be active on its device for as long as the surface is used.
     explicit PainterSurface(QPainter &painter);
+    // For a device without a page of its own (a recorded picture): the surface
+    // reports this resolution and page size, and the painter takes device pixels.
+    PainterSurface(QPainter &painter, int dpi, QSize pageSize);
 
     int dpiX() const override;
     int dpiY() const override;
@@ -36,9 +39,12 @@ public:
 
 private:
     QPainter &m_painter;
+    int m_dpi = 0; // 0: the device's own
+    QSize m_pageSize;
     FontSpec m_fontSpec;
     QFont m_font;
     int m_ascent = 0;
+    bool m_outlineBold = false; // bold by an outline stroke: the font has no bold face
     QColor m_textColor = Qt::black;
 };
 

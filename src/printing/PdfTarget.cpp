@@ -44,9 +44,7 @@ bool PdfTarget::beginDocument(const QString &title)
     m_writer->setTitle(title);
     m_writer->setCreator(QStringLiteral("karuten"));
     m_writer->setResolution(m_resolution);
-    // The layouts measure from the printable origin; a PDF page is printable to its edge.
-    m_writer->setPageLayout(QPageLayout(QPageSize(m_setup.paper), m_setup.orientation,
-                                        QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+    m_writer->setPageLayout(pageLayout());
     m_painter = std::make_unique<QPainter>();
     if (!m_painter->begin(m_writer.get())) {
         m_error = QStringLiteral("cannot start the PDF document");
@@ -57,9 +55,21 @@ bool PdfTarget::beginDocument(const QString &title)
     return true;
 }
 
+QPageLayout PdfTarget::pageLayout() const
+{
+    // The layouts measure from the printable origin; a PDF page is printable to its edge.
+    return QPageLayout(QPageSize(m_setup.paper), m_setup.orientation, QMarginsF(0, 0, 0, 0),
+                       QPageLayout::Millimeter);
+}
+
 bool PdfTarget::newPage()
 {
-    return m_writer && m_writer->newPage();
+    if (!m_writer)
+        return false;
+    // Set just before the new page, the layout holds for that page and those after.
+    if (!m_writer->pageLayout().isEquivalentTo(pageLayout()))
+        m_writer->setPageLayout(pageLayout());
+    return m_writer->newPage();
 }
 
 bool PdfTarget::endDocument()

@@ -26,6 +26,8 @@ public:
 
     PageSetup pageSetup() const override { return m_setup; }
     // Copies and duplex are the reader's business in a PDF: the file holds one copy.
+    // Paper and orientation may change between pages: a joined set keeps each
+    // document on its own paper. A change takes effect at the next page.
     void setPageSetup(const PageSetup &setup) override { m_setup = setup; }
 
     // The file is replaced only when the document ends without an error, so a
@@ -38,6 +40,7 @@ public:
 
 private:
     void discard();
+    QPageLayout pageLayout() const;
 
     QString m_path;
     int m_resolution;

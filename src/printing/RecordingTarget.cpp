@@ -17,6 +17,7 @@ RecordedCall RecordingTarget::call(Kind kind) const
     c.font = m_font;
     c.pen = m_pen;
     c.brush = m_brush;
+    c.setup = m_setup;
     return c;
 }
 
@@ -42,13 +43,64 @@ bool RecordingTarget::endDocument()
     return true;
 }
 
-QSize RecordingTarget::pageSize() const
+namespace {
+
+QSize pixelsOf(const PageSetup &setup, int dpiX, int dpiY)
 {
-    const QSizeF mm = QPageSize(m_setup.paper).size(QPageSize::Millimeter);
-    QSize size(qRound(mm.width() * m_dpiX / 25.4), qRound(mm.height() * m_dpiY / 25.4));
-    if (m_setup.orientation == QPageLayout::Landscape)
+    const QSizeF mm = QPageSize(setup.paper).size(QPageSize::Millimeter);
+    QSize size(qRound(mm.width() * dpiX / 25.4), qRound(mm.height() * dpiY / 25.4));
+    if (setup.orientation == QPageLayout::Landscape)
         size.transpose();
     return size;
+}
+
+} // namespace
+
+QSize RecordingTarget::pageSize() const
+{
+    return pixelsOf(m_setup, m_dpiX, m_dpiY);
+}
+
+PageSetup RecordingTarget::pageSetupOf(int page) const
+{
+    for (const RecordedCall &c : m_calls) {
+        if (c.page == page && (c.kind == Kind::BeginDocument || c.kind == Kind::NewPage))
+            return c.setup;
+    }
+    return m_setup;
+}
+
+QList<RecordedCall> RecordingTarget::callsOutsideTheirPage() const
+{
+    QList<RecordedCall> outside;
+    for (const RecordedCall &c : m_calls) {
+        const QRect page(QPoint(0, 0), pixelsOf(pageSetupOf(c.page), m_dpiX, m_dpiY));
+        QRect drawn;
+        switch (c.kind) {
+        case Kind::Text: {
+            const QFontMetrics metrics(toQFont(c.font, m_dpiY));
+            drawn = QRect(c.from, QSize(metrics.horizontalAdvance(c.text), metrics.height()));
+            break;
+        }
+        case Kind::Line:
+            drawn = QRect(c.from, c.to).normalized();
+            break;
+        case Kind::WrappedText:
+            drawn = measureWrapped(QFontMetrics(toQFont(c.font, m_dpiY)), c.rect, c.text);
+            break;
+        case Kind::Rect:
+        case Kind::RoundedRect:
+        case Kind::Ellipse:
+        case Kind::FillRect:
+            drawn = c.rect;
+            break;
+        default:
+            continue;
+        }
+        if (!page.contains(drawn.normalized()))
+            outside.append(c);
+    }
+    return outside;
 }
 
 void RecordingTarget::drawText(QPoint topLeft, const QString &text)

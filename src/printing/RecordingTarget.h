@@ -33,6 +33,7 @@ struct RecordedCall
     FontSpec font;
     PenSpec pen;
     BrushSpec brush;
+    PageSetup setup; // the paper of the page
 };
 
 class RecordingTarget : public PrintTarget, public DrawingSurface
@@ -76,6 +77,10 @@ public:
     // The first text `text` drawn on `page`, if any.
     std::optional<RecordedCall> findText(int page, const QString &text) const;
     int pageCount() const { return m_page; }
+    // The paper and orientation of `page` as it began.
+    PageSetup pageSetupOf(int page) const;
+    // The calls of every page that draw anything outside that page's paper.
+    QList<RecordedCall> callsOutsideTheirPage() const;
     int documentCount() const;
 
 private:

@@ -4,21 +4,22 @@
 
 #include "reports/ClassReport.h"
 
+#include <QStringList>
 #include <vector>
 
-class GridModel;
 class Prompter;
 struct Session;
 namespace printing {
 class PrintTarget;
 }
 
-// The grid as the score entry form shows the current test: header row, then one row
-// per slot with number, sex mark, name and the nine score texts. With `hidden` the score
-// columns stay blank, as on a sheet the password may not see.
-GridModel ConfirmationGridFromSheet(const Session &session, bool hidden);
+// The texts the listing prints, as the score entry grid shows them: row 0 the twelve
+// column headings, then one row per slot with number, sex mark, name and the nine
+// score texts.
+using ConfirmationRows = std::vector<QStringList>;
 
-// "カルテン 素点CheckPrint" on B5: for each class in `classes` its `ClassMax` grid rows,
-// under the grid's heading. False, after telling the teacher, when it cannot print.
+// "カルテン 素点CheckPrint" on B5: for each class in `classes` its `ClassMax` rows under
+// a title line (year, grade, class, homeroom teacher, test) and the headings. False,
+// after telling the teacher, when it cannot print.
 bool PrintConfirmation(printing::PrintTarget &target, Prompter &prompter, const Session &session,
-                       const GridModel &grid, const std::vector<int> &classes);
+                       const ConfirmationRows &rows, const std::vector<int> &classes);

@@ -74,6 +74,15 @@ PrintOrder printOrder(const Session &session, int total)
     return order;
 }
 
+// The ranked students take positions 1 .. n of the order and the unranked ones follow
+// from the last slot number on. A multiple of five among the empty positions between
+// them rules off the ranked students under the last of them.
+bool emptyFifthPositionFollows(const Session &session, size_t lastRanked)
+{
+    const size_t nextFifth = (lastRanked / 5 + 1) * 5;
+    return lastRanked % 5 != 0 && nextFifth < static_cast<size_t>(session.slotCount());
+}
+
 void drawPages(printing::PrintTarget &target, const Session &session, int basis)
 {
     DrawingSurface &surface = target.surface();
@@ -98,7 +107,9 @@ void drawPages(printing::PrintTarget &target, const Session &session, int basis)
         const size_t position = i + 1;
         // A rule under every fifth rank; the students without a rank follow unruled,
         // and the foot of a page needs none.
-        if (position % 5 == 0 && position <= order.ranked && row < LastRowOfPage)
+        if (row < LastRowOfPage &&
+            ((position % 5 == 0 && position <= order.ranked) ||
+             (position == order.ranked && emptyFifthPositionFollows(session, position))))
             DrawRule(surface, units, row, listcolumn::Last, 2);
         ++row;
     }

@@ -72,14 +72,30 @@ QString scoreText(int score)
     return threeDigits(score);
 }
 
-QString rankText(int rank)
+// Ranks, level letters and totals belong only to students the statistics ranked: an
+// absent or excluded student has a rank of -1 or -9, and the level of such a rank, or
+// the sum of the subjects that exist, would be a false figure on a slip that goes home.
+bool ranked(int rank)
 {
-    return rank == -1 || rank == -9 ? QString() : QStringLiteral("%1").arg(rank, 4);
+    return rank >= 1;
 }
 
-QString letter(char c)
+QString rankText(int rank)
 {
-    return c == 0 ? QString() : QString(QLatin1Char(c));
+    return ranked(rank) ? QStringLiteral("%1").arg(rank, 4) : QString();
+}
+
+QString letter(char c, int rank)
+{
+    return c == 0 || !ranked(rank) ? QString() : QString(QLatin1Char(c));
+}
+
+// A total that lacks an absent subject shows the absent mark, as the lists do.
+QString totalText(int total, int rank)
+{
+    if (ranked(rank))
+        return threeDigits(total);
+    return rank == sheet::Absent ? QStringLiteral("***") : QString();
 }
 
 bool holdsStudent(const Session &session, int slot)
@@ -173,7 +189,12 @@ bool SaveRawScoreSlipSettings(const Session &session, Prompter &prompter,
 {
     const QString path = ReportSettingsPath(session);
     ProfileFile file;
-    file.load(path);
+    // The report dialog keeps its settings in the same file: one that cannot be read
+    // is left whole rather than rewritten with this section alone.
+    if (!file.load(path)) {
+        prompter.message(ReportSettingsNotSavedMessage());
+        return false;
+    }
     WriteRawScoreSlipSettings(file, settings);
     if (!file.save(path)) {
         prompter.message(QStringLiteral("ファイルの書き込みに失敗しました。"));
@@ -184,13 +205,17 @@ bool SaveRawScoreSlipSettings(const Session &session, Prompter &prompter,
 
 bool SlipsUseFiveSubjects(const Session &session)
 {
-    if (session.Students.size() < 2)
-        return true;
     const auto test = static_cast<size_t>(std::clamp(session.TestNo, 1, sheet::Tests));
-    const auto &scores = session.Students[1].Score[test];
-    for (size_t s = 6; s <= 9; ++s)
-        if (scores[s] != sheet::NothingEntered)
-            return false;
+    const int slotTotal = static_cast<int>(
+        std::min<qint64>(session.slotCount(), static_cast<qint64>(session.Students.size()) - 1));
+    for (int slot = 1; slot <= slotTotal; ++slot) {
+        const StudentRecord &student = session.Students[static_cast<size_t>(slot)];
+        if (!student.inUse())
+            continue;
+        for (size_t s = 6; s <= 9; ++s)
+            if (student.Score[test][s] != sheet::NothingEntered)
+                return false;
+    }
     return true;
 }
 
@@ -205,6 +230,17 @@ void SlipSlots(const Session &session, const SlipRange &range, int &first, int &
     }
     first = FindStudentByCode(session, range.fromCode);
     last = FindStudentByCode(session, range.toCode);
+}
+
+int SlipPageCount(const Session &session, const SlipRange &range)
+{
+    int first = 1;
+    int last = 1;
+    SlipSlots(session, range, first, last);
+    int pages = 0;
+    for (int slot = first; slot <= last; ++slot)
+        pages += holdsStudent(session, slot);
+    return pages;
 }
 
 void DrawRawScoreSlip(printing::DrawingSurface &surface, const Session &session,
@@ -222,18 +258,23 @@ void DrawRawScoreSlip(printing::DrawingSurface &surface, const Session &session,
     const double sy = s.scoreY;
 
     if (s.rankIndex == 1)
-        for (int k = 1; k <= 2; ++k)
-            drawAt(surface, units, SlipGothic, 4, s.rankColor, sx + 130 + (k - 1) * 14, sy + 1,
-                   rankText(student.totalRank[static_cast<size_t>(k)]));
+        for (int k = 1; k <= 2; ++k) {
+            const QString text = rankText(student.totalRank[static_cast<size_t>(k)]);
+            if (!text.isEmpty())
+                drawAt(surface, units, SlipGothic, 4, s.rankColor, sx + 130 + (k - 1) * 14, sy + 1,
+                       text);
+        }
     if (s.showLevels) {
         for (int subject = 1; subject <= subjects; ++subject) {
-            const QString text = letter(student.subjectLevel[static_cast<size_t>(subject)]);
+            const auto index = static_cast<size_t>(subject);
+            const QString text = letter(student.subjectLevel[index], student.subjectRank[index]);
             if (session.DisplayItem[static_cast<size_t>(subject)] && !text.isEmpty())
                 drawAt(surface, units, SlipGothic, 5, s.levelColor,
                        (subject - 1) * pitch + firstColumn + sx, sy + 1, text);
         }
         for (int k = 1; k <= 2; ++k) {
-            const QString text = letter(student.totalLevel[static_cast<size_t>(k)]);
+            const auto index = static_cast<size_t>(k);
+            const QString text = letter(student.totalLevel[index], student.totalRank[index]);
             if (session.DisplayItem[static_cast<size_t>(9 + k)] && !text.isEmpty())
                 drawAt(surface, units, SlipGothic, 5, s.levelColor, sx + 128 + (k - 1) * 14, sy + 1,
                        text);
@@ -245,7 +286,8 @@ void DrawRawScoreSlip(printing::DrawingSurface &surface, const Session &session,
                scoreText(student.Score[test][static_cast<size_t>(subject)]));
     for (int k = 1; k <= 2; ++k)
         drawAt(surface, units, SlipGothic, 7, s.scoreColor, sx + 128 + (k - 1) * 14, sy + 6,
-               threeDigits(student.total[static_cast<size_t>(k)]));
+               totalText(student.total[static_cast<size_t>(k)],
+                         student.totalRank[static_cast<size_t>(k)]));
 
     const int code = student.ClassNo[session.EditGrade];
     const bool plainForm = !s.withReflection();
@@ -306,7 +348,7 @@ QString SlipPaperMessage(const RawScoreSlipSettings &settings)
 
 bool PrintRawScoreSlips(Session &session, Prompter &prompter, printing::PrintTarget &target,
                         const RawScoreSlipSettings &settings, const SlipRange &range,
-                        printing::PrintProgress &progress)
+                        printing::PrintProgress &progress, bool toScreen)
 {
     auto stats = std::make_unique<GradeStatistics>();
     if (!RunStatistics(session, *stats, prompter, false))
@@ -324,7 +366,8 @@ bool PrintRawScoreSlips(Session &session, Prompter &prompter, printing::PrintTar
     setup.paper = printing::paperFromName(settings.paper);
     setup.orientation = QPageLayout::Portrait;
     target.setPageSetup(setup);
-    prompter.message(SlipPaperMessage(settings));
+    if (!toScreen)
+        prompter.message(SlipPaperMessage(settings));
 
     if (!target.beginDocument(QStringLiteral("素点差し込み印刷"))) {
         prompter.message(QStringLiteral("印刷を開始できませんでした。\n") + target.errorString());

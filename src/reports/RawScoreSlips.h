@@ -48,12 +48,14 @@ RawScoreSlipSettings ReadRawScoreSlipSettings(const ProfileFile &file);
 void WriteRawScoreSlipSettings(ProfileFile &file, const RawScoreSlipSettings &settings);
 // A missing file gives the defaults; an unreadable one the defaults after a message.
 RawScoreSlipSettings LoadRawScoreSlipSettings(const Session &session, Prompter &prompter);
-// Keeps the other sections of print.dat; false after a message when it cannot write.
+// Keeps the other sections of print.dat; false after a message when it cannot write,
+// and when print.dat exists but cannot be read (it is then left as it is).
 bool SaveRawScoreSlipSettings(const Session &session, Prompter &prompter,
                               const RawScoreSlipSettings &settings);
 
-// The form has five subject columns when slot 1 has nothing entered for 音楽, 美術,
-// 保体 and 技家 in the current test, else nine.
+// The form has five subject columns when no student of the grade has anything entered
+// for 音楽, 美術, 保体 and 技家 in the current test, else nine: a score that exists is
+// never dropped from its slip.
 bool SlipsUseFiveSubjects(const Session &session);
 
 // The slots to print: every slot of the grade, or the slots of two class × 100 +
@@ -65,6 +67,8 @@ struct SlipRange
     int toCode = 155;
 };
 void SlipSlots(const Session &session, const SlipRange &range, int &first, int &last);
+// The pages of the range: one for each student in it.
+int SlipPageCount(const Session &session, const SlipRange &range);
 
 // The dialog's range controls and the rules that keep "from" at or before "to".
 struct SlipRangeChoice
@@ -101,6 +105,7 @@ QString NoStudentInRangeMessage();
 // the range in the chosen order, asking `progress` before each slot. Returns false
 // when the statistics stop or the document cannot be printed (a message has been
 // shown); an abort ends the document cleanly with the pages done so far.
+// A preview or a PDF file (`toScreen`) has no paper to lay in: no paper message.
 bool PrintRawScoreSlips(Session &session, Prompter &prompter, printing::PrintTarget &target,
                         const RawScoreSlipSettings &settings, const SlipRange &range,
-                        printing::PrintProgress &progress);
+                        printing::PrintProgress &progress, bool toScreen = false);

@@ -45,6 +45,23 @@ private:
     LevelTable m_saved;
 };
 
+class OneCopyAfterwards
+{
+public:
+    explicit OneCopyAfterwards(PrintTarget &target) : m_target(target) {}
+    ~OneCopyAfterwards()
+    {
+        printing::PageSetup setup = m_target.pageSetup();
+        setup.copies = 1;
+        m_target.setPageSetup(setup);
+    }
+    OneCopyAfterwards(const OneCopyAfterwards &) = delete;
+    OneCopyAfterwards &operator=(const OneCopyAfterwards &) = delete;
+
+private:
+    PrintTarget &m_target;
+};
+
 // A paper message is worth showing only when a report that prints follows it.
 bool printsBeforeNextMessage(const std::vector<PrintStep> &steps, size_t from,
                              const ReportPrinters &printers)
@@ -110,7 +127,8 @@ ReportPrinters DefaultReportPrinters()
         // The run has set the paper: on B5 the printer makes the copies, on A4 the run
         // repeats the document once per copy.
         const bool a4 = c.target.pageSetup().paper != QPageSize::JisB5;
-        return PrintStudentSheets(c.target, c.prompter, SheetFiguresFromStatistics(*c.statistics),
+        return PrintStudentSheets(c.target, c.prompter,
+                                  SheetFiguresFromStatistics(c.session, *c.statistics),
                                   SheetTextsFromSettings(c.session, c.options.settings), a4,
                                   a4 ? 1 : c.target.pageSetup().copies);
     };
@@ -129,6 +147,21 @@ QString ReportsNotAvailableMessage(const std::vector<ReportKind> &reports)
         names << QStringLiteral("・") + ReportCaption(report);
     return QStringLiteral("次の帳票は、このバージョンではまだ印刷できません。\n") +
            names.join(QLatin1Char('\n'));
+}
+
+QString NoClassMessage()
+{
+    return QStringLiteral("印刷するクラスを「クラス別指定」で選んでください。");
+}
+
+QString ReportsWithoutClassMessage(const std::vector<ReportKind> &reports)
+{
+    QStringList names;
+    for (ReportKind report : reports)
+        names << QStringLiteral("・") + ReportCaption(report);
+    return QStringLiteral("クラスが選ばれていないため、次の帳票は印刷しませんでした。\n") +
+           names.join(QLatin1Char('\n')) +
+           QStringLiteral("\n印刷するクラスを「クラス別指定」で選んでください。");
 }
 
 QString DefaultCoverTitle(int grade, const QString &testName)
@@ -234,6 +267,11 @@ std::vector<PrintStep> PlanPrintRun(const ReportSettings &settings)
     return steps;
 }
 
+QString RunStoppedMessage()
+{
+    return QStringLiteral("印刷を中止しました。");
+}
+
 QString StatisticsStatus()
 {
     return QStringLiteral("　合計・順位などを算出しています。");
@@ -246,10 +284,23 @@ bool RunReports(Session &session, Prompter &prompter, PrintTarget &target,
     if (options.toScreen)
         settings.copies = 1;
     const ReportPrinters &printers = options.printers;
+    // Without a class the class reports have nothing to print; the grade's reports
+    // still print, and the run names what it left out.
+    std::vector<ReportKind> withoutClass;
     if (hasClassReport(settings, printers) &&
         ChosenClasses(session, settings.classChosen).empty()) {
-        prompter.message(QStringLiteral("印刷するクラスを「クラス別指定」で選んでください。"));
-        return false;
+        for (ReportKind report :
+             {ReportKind::GradeList, ReportKind::DeviationList, ReportKind::LevelList}) {
+            if (chosen(settings, report)) {
+                withoutClass.push_back(report);
+                settings.reportChosen[static_cast<size_t>(report)] = false;
+            }
+        }
+        if (std::none_of(settings.reportChosen.begin(), settings.reportChosen.end(),
+                         [](bool on) { return on; })) {
+            prompter.message(NoClassMessage());
+            return false;
+        }
     }
 
     const LevelTableForRun levels(session, options.levels);
@@ -272,6 +323,9 @@ bool RunReports(Session &session, Prompter &prompter, PrintTarget &target,
             options.progress(progress);
     });
 
+    // However the run ends, the printer is left making one copy: a failed 個表 run
+    // must not hand its copy count to the next print.
+    const OneCopyAfterwards oneCopy(target);
     std::vector<ReportKind> notAvailable;
     printing::PageSetup setup = target.pageSetup();
     for (size_t i = 0; i < steps.size(); ++i) {
@@ -280,6 +334,10 @@ bool RunReports(Session &session, Prompter &prompter, PrintTarget &target,
             if (!options.toScreen && printsBeforeNextMessage(steps, i, printers))
                 prompter.message(step.message);
             continue;
+        }
+        if (options.stopRequested && options.stopRequested()) {
+            prompter.message(RunStoppedMessage());
+            return false;
         }
         const ReportPrinter &print = printers[size_t(step.report)];
         if (!print) {
@@ -301,9 +359,9 @@ bool RunReports(Session &session, Prompter &prompter, PrintTarget &target,
         if (options.progress)
             options.progress(progress);
     }
-    setup.copies = 1;
-    target.setPageSetup(setup);
     if (!notAvailable.empty())
         prompter.message(ReportsNotAvailableMessage(notAvailable));
+    if (!withoutClass.empty())
+        prompter.message(ReportsWithoutClassMessage(withoutClass));
     return true;
 }

@@ -55,6 +55,10 @@ using ReportPrinters = std::array<ReportPrinter, ReportSettings::Reports>;
 ReportPrinters DefaultReportPrinters();
 bool ReportAvailable(ReportKind report);
 QString ReportsNotAvailableMessage(const std::vector<ReportKind> &reports);
+// A run whose only reports are class reports and no class is chosen stops with this.
+QString NoClassMessage();
+// A run with other reports prints them and names the class reports it left out.
+QString ReportsWithoutClassMessage(const std::vector<ReportKind> &reports);
 
 // The distribution cover's texts: the title, the school name (printed with "中学校"),
 // the notes with lines joined by "|", and the date as era, year and month.
@@ -112,10 +116,13 @@ struct ReportRunOptions
     // A preview or a PDF file: one copy and no paper to lay in.
     bool toScreen = false;
     std::function<void(const RunProgress &)> progress;
+    // Asked before each document; true stops the run there (中止).
+    std::function<bool()> stopRequested;
     ReportPrinters printers = DefaultReportPrinters();
 };
 
 QString StatisticsStatus();
+QString RunStoppedMessage();
 
 // Runs the statistics and prints. False when nothing or not everything was printed
 // (the reason has been shown).

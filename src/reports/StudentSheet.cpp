@@ -277,7 +277,7 @@ SheetLadder ComputeLadder(const SheetColumnFigures &column)
     return ladder;
 }
 
-StudentSheetFigures SheetFiguresFromStatistics(const GradeStatistics &stats)
+StudentSheetFigures SheetFiguresFromStatistics(const Session &session, const GradeStatistics &stats)
 {
     StudentSheetFigures figures;
     const int both = stats::BothSexes;
@@ -300,9 +300,22 @@ StudentSheetFigures SheetFiguresFromStatistics(const GradeStatistics &stats)
             column.bandWidth = std::max(1, stats.bandWidth[static_cast<size_t>(k)]);
         }
     }
-    figures.boys = stats.validTotalCount[1][0];
-    figures.girls = stats.validTotalCount[1][1];
-    figures.all = stats.validTotalCount[1][both];
+    // 受験者数 counts the students who sat the test, that is who have at least one
+    // score in it: a student absent in one subject of the three still sat it, though
+    // the three-subject total leaves them out.
+    const auto test = static_cast<size_t>(std::clamp(session.TestNo, 1, sheet::Tests));
+    const int slotTotal = static_cast<int>(
+        std::min<qint64>(session.slotCount(), static_cast<qint64>(session.Students.size()) - 1));
+    for (int slot = 1; slot <= slotTotal; ++slot) {
+        const StudentRecord &student = session.Students[static_cast<size_t>(slot)];
+        const int group = SexGroup(student.Sex);
+        const auto &scores = student.Score[test];
+        if (group < 0 || std::none_of(scores.begin() + 1, scores.end(),
+                                      [](std::int16_t score) { return score >= 0; }))
+            continue;
+        ++(group == 0 ? figures.boys : figures.girls);
+        ++figures.all;
+    }
     return figures;
 }
 

@@ -51,8 +51,10 @@ struct SheetLadder
 };
 SheetLadder ComputeLadder(const SheetColumnFigures &column);
 
-// The figures of the last statistics run, both sexes together.
-StudentSheetFigures SheetFiguresFromStatistics(const GradeStatistics &stats);
+// The figures of the last statistics run, both sexes together, and the students of the
+// session's grade who sat its current test.
+StudentSheetFigures SheetFiguresFromStatistics(const Session &session,
+                                               const GradeStatistics &stats);
 
 // The texts and choices of the report dialog the page uses.
 struct StudentSheetTexts

@@ -1,6 +1,8 @@
 #include "roster/TablePrint.h"
 
+#include "data/Helpers.h"
 #include "data/Session.h"
+#include "platform/Cp932.h"
 #include "printing/DrawingSurface.h"
 #include "reports/ClassReport.h"
 #include "scores/GridModel.h"
@@ -170,6 +172,23 @@ void drawTablePage(DrawingSurface &surface, const GridModel &table, const TableP
     painter.gridLines(titleRows + job.rowsPerPage);
 }
 
+QString RosterPageHeading(const Session &session, int classNo)
+{
+    const int grade = std::clamp<int>(session.EditGrade, 1, 3);
+    QString heading = QString::number(session.EditYear) + QStringLiteral("年度　第") +
+                      FullWidthDigits(grade) + QStringLiteral("学年　") + FullWidthDigits(classNo) +
+                      QStringLiteral("組");
+    const QString teacher =
+        classNo >= 1 && classNo <= MaxClasses
+            ? cp932::toDisplay(
+                  session.TeacherName[static_cast<size_t>(grade)][static_cast<size_t>(classNo)])
+                  .trimmed()
+            : QString();
+    if (!teacher.isEmpty())
+        heading += QStringLiteral("　担任 ") + teacher;
+    return heading;
+}
+
 TablePrintJob rosterPrintJob(const Session &session)
 {
     TablePrintJob job;
@@ -192,6 +211,10 @@ bool PrintRoster(const GridModel &table, const Session &session, Prompter &promp
     report.status = QStringLiteral("名簿を印刷しています");
     report.drawPage = [&](DrawingSurface &surface, int page) {
         drawTablePage(surface, table, job, page);
+        // The heading sits in the top margin, above the table, where nothing else is.
+        surface.setFont(printing::FontSpec{job.fontName, 11});
+        surface.drawText({mmToPixels(10, surface.dpiX()), mmToPixels(8, surface.dpiY())},
+                         RosterPageHeading(session, page));
     };
     return PrintClassPages(target, prompter, report, pages);
 }

@@ -46,3 +46,5 @@ void drawTablePage(printing::DrawingSurface &surface, const GridModel &table,
 bool PrintRoster(const GridModel &table, const Session &session, Prompter &prompter,
                  printing::PrintTarget &target, int firstPage, int lastPage);
 TablePrintJob rosterPrintJob(const Session &session);
+// The heading of a roster page: "2026年度　第１学年　２組　担任 田中 修".
+QString RosterPageHeading(const Session &session, int classNo);

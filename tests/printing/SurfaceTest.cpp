@@ -1,5 +1,6 @@
 // The drawing back-ends: paper sizes, the font stand-ins, and PDF files that are
 // written whole or not at all.
+#include "printing/CombinedTarget.h"
 #include "printing/Fonts.h"
 #include "printing/PainterSurface.h"
 #include "printing/PdfTarget.h"
@@ -180,3 +181,65 @@ TEST(Surface, APdfThatMeetsAFullDiskAtItsEndFailsAndKeepsTheOldFile)
 }
 
 } // namespace
+
+namespace {
+
+// Dark pixels of `text` drawn in a 40-pixel Gothic, bold or not.
+int inkOf(const QString &text, bool bold, QFont *used = nullptr)
+{
+    QImage image(400, 80, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    printing::PainterSurface surface(painter);
+    surface.setFont(printing::FontSpec{QStringLiteral("ＭＳ ゴシック"), 10, 40, bold});
+    surface.drawText({10, 10}, text);
+    if (used)
+        *used = painter.font();
+    painter.end();
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ink += qGray(image.pixel(x, y)) < 128;
+    return ink;
+}
+
+} // namespace
+
+TEST(Surface, BoldWithoutABoldFaceIsOneTextWithItsOutlineStroked)
+{
+    QFont used;
+    const int bold = inkOf(QStringLiteral("第１学年"), true, &used);
+    const int regular = inkOf(QStringLiteral("第１学年"), false);
+    if (QFontInfo(used).bold())
+        GTEST_SKIP() << "this machine's Gothic has a bold face of its own";
+    // Qt's made-up bold would draw the text twice into a PDF; the text goes in once in
+    // the regular face and its outline makes it bold.
+    EXPECT_FALSE(used.bold());
+    EXPECT_GT(bold, regular * 11 / 10);
+}
+
+TEST(Surface, PageRangePassesOnlyItsPages)
+{
+    printing::RecordingTarget target;
+    printing::PageRangeTarget range(target, 2, 3);
+    ASSERT_TRUE(range.beginDocument(QStringLiteral("slips")));
+    for (int page = 1; page <= 5; ++page) {
+        if (page > 1) {
+            ASSERT_TRUE(range.newPage());
+        }
+        range.surface().drawText({0, 0}, QString::number(page));
+    }
+    ASSERT_TRUE(range.endDocument());
+    EXPECT_EQ(target.documentCount(), 1);
+    ASSERT_EQ(target.pageCount(), 2);
+    EXPECT_TRUE(target.findText(1, QStringLiteral("2")));
+    EXPECT_TRUE(target.findText(2, QStringLiteral("3")));
+
+    // No page in the range: nothing reaches the printer.
+    printing::RecordingTarget none;
+    printing::PageRangeTarget after(none, 7, 9);
+    ASSERT_TRUE(after.beginDocument(QStringLiteral("slips")));
+    after.surface().drawText({0, 0}, QStringLiteral("1"));
+    ASSERT_TRUE(after.endDocument());
+    EXPECT_EQ(none.documentCount(), 0);
+}

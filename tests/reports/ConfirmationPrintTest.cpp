@@ -3,6 +3,7 @@
 #include "platform/ScriptedPrompter.h"
 #include "printing/RecordingTarget.h"
 #include "reports/ByteWidthText.h"
+#include "scores/ConfirmationRows.h"
 #include "scores/GridModel.h"
 #include "support/Printers.h"
 #include "support/SampleGrade.h"
@@ -44,7 +45,7 @@ TEST(ConfirmationPrint, OnlyClassTwoPrintsItsFortyRowsOnOnePageWithTheHeading)
     grid.setCell(5, 41, QStringLiteral("77")); // typed, not yet stored
     RecordingTarget target;
     ScriptedPrompter prompter;
-    ASSERT_TRUE(PrintConfirmation(target, prompter, session, grid, {2}));
+    ASSERT_TRUE(PrintConfirmation(target, prompter, session, ConfirmationRowsOf(grid), {2}));
     EXPECT_EQ(target.pageCount(), 1);
     EXPECT_EQ(target.pageSetup().paper, QPageSize::JisB5);
     EXPECT_EQ(target.callsOfKind(RecordedCall::Kind::BeginDocument).front().text,
@@ -54,6 +55,15 @@ TEST(ConfirmationPrint, OnlyClassTwoPrintsItsFortyRowsOnOnePageWithTheHeading)
     ASSERT_TRUE(heading);
     EXPECT_EQ(heading->from, QPoint(mm(20), mm(10.5)));
     EXPECT_TRUE(heading->font.bold);
+    // "番号" ends before "性" begins.
+    target.setFont(heading->font);
+    EXPECT_LT(mm(5) + target.textExtent(QStringLiteral("番号")).width(), mm(12));
+    // The title line above the headings, where nothing else is printed.
+    const auto title = target.texts(1).front();
+    EXPECT_EQ(title.from, QPoint(mm(5), mm(5)));
+    EXPECT_TRUE(title.text.startsWith(QStringLiteral("2025年度　第１学年　２組")))
+        << title.text.toStdString();
+    EXPECT_TRUE(title.text.contains(QStringLiteral("素点確認")));
     const auto lines = target.lines(1);
     ASSERT_EQ(lines.size(), 1);
     EXPECT_EQ(lines[0].from, QPoint(mm(5), mm(14.5)));
@@ -80,7 +90,8 @@ TEST(ConfirmationPrint, AbsentMarkRightAlignedAndAHiddenSheetPrintsBlankScores)
     RecordingTarget target;
     ScriptedPrompter prompter;
     ASSERT_TRUE(PrintConfirmation(target, prompter, session,
-                                  ConfirmationGridFromSheet(session, false), {1, 3}));
+                                  ConfirmationRowsOf(ConfirmationGridFromSheet(session, false)),
+                                  {1, 3}));
     EXPECT_EQ(target.pageCount(), 2) << "one page per class, none after the last";
     const auto absent = target.findText(1, QStringLiteral("  欠"));
     ASSERT_TRUE(absent) << "the second student is absent in 英語";
@@ -88,7 +99,8 @@ TEST(ConfirmationPrint, AbsentMarkRightAlignedAndAHiddenSheetPrintsBlankScores)
 
     RecordingTarget hidden;
     ASSERT_TRUE(PrintConfirmation(hidden, prompter, session,
-                                  ConfirmationGridFromSheet(session, true), {1}));
+                                  ConfirmationRowsOf(ConfirmationGridFromSheet(session, true)),
+                                  {1}));
     for (const RecordedCall &text : hidden.texts(1))
         if (text.from.x() >= mm(50) && text.from.y() >= mm(15)) {
             EXPECT_EQ(text.text, QStringLiteral("    "));

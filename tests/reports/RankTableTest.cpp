@@ -214,8 +214,9 @@ TEST_F(RankTableTest, RuleUnderEveryFifthRank)
     for (int rank = 5; rank <= 55; rank += 5)
         expected.push_back(rank + 3);
     EXPECT_EQ(ruledRows(1), expected);
-    // Page 2: ranks 61 and 62 on rows 2 and 3, then eight students without a rank.
-    EXPECT_TRUE(ruledRows(2).empty());
+    // Page 2: ranks 61 and 62 on rows 2 and 3, then eight students without a rank. The
+    // empty position 65 (of 100 slots) rules off rank 62.
+    EXPECT_EQ(ruledRows(2), std::vector<int>{3});
     EXPECT_EQ(numbers(2, 2).size(), 10);
 }
 

@@ -143,8 +143,9 @@ TEST(RawScoreSlips, NoReflectionColumnLabelsClassNumberAndName)
 TEST(RawScoreSlips, FiveSubjectFormLeavesNeverEnteredBlankAndSkipsSubjectsSixToNine)
 {
     Session session = grade();
-    for (size_t s = 6; s <= 9; ++s)
-        session.Students[1].Score[1][s] = sheet::NothingEntered;
+    for (StudentRecord &student : session.Students)
+        for (size_t s = 6; s <= 9; ++s)
+            student.Score[1][s] = sheet::NothingEntered;
     session.Students[1].Score[1][3] = sheet::NothingEntered; // 数学 never entered
     const auto p = print(session, forward(), SlipRange{false, 101, 101});
     ASSERT_EQ(p->target.pageCount(), 1);
@@ -179,6 +180,71 @@ TEST(RawScoreSlips, RanksLevelsOffsetsAndColours)
     ASSERT_TRUE(level);
     EXPECT_EQ(level->from, QPoint(px(3 + 15), py(-2 + 1)));
     EXPECT_EQ(level->font.color, QColor(0, 0, 255));
+}
+
+// Texts of one page on the line of the ranks and letters (1 mm) or of the scores (6 mm).
+QStringList textsOnLine(const RecordingTarget &target, int page, double mm)
+{
+    QStringList out;
+    for (const RecordedCall &text : target.texts(page))
+        if (text.from.y() == py(mm))
+            out << text.text;
+    return out;
+}
+
+TEST(RawScoreSlips, NoLevelRankOrPartialTotalWithoutARank)
+{
+    Session session = grade();
+    session.DisplayItem.fill(true);
+    // Slot 2 is absent in 英語 (in both totals); slot 3 missed the whole test; slot 4 is
+    // a transferred student with no scores.
+    session.Students[3].Score[1].fill(sheet::Absent);
+    session.Students[4].Sex = 10;
+    session.Students[4].Score[1].fill(sheet::NothingEntered);
+    RawScoreSlipSettings settings = forward();
+    settings.rankIndex = 1;
+    settings.showLevels = true;
+    const auto p = print(session, settings, SlipRange{false, 101, 104});
+    ASSERT_EQ(p->target.pageCount(), 4);
+
+    // The ranked student: two ranks, nine subject letters and two total letters.
+    EXPECT_EQ(textsOnLine(p->target, 1, 1).size(), 2 + 9 + 2);
+    // Absent in 英語: the eight other subjects keep their letters, the totals show the
+    // absent mark and neither a rank, a letter nor the sum of the other subjects.
+    const StudentRecord &absentInOne = session.Students[2];
+    EXPECT_EQ(textsOnLine(p->target, 2, 1).size(), 8);
+    EXPECT_FALSE(p->target.findText(2, QStringLiteral("%1").arg(absentInOne.total[1], 3)));
+    const QStringList scores = textsOnLine(p->target, 2, 6);
+    EXPECT_EQ(scores.count(u"***"_qs), 1 + 2) << scores.join(u'|').toStdString();
+    // Wholly absent: nothing on the rank line, the totals absent.
+    EXPECT_TRUE(textsOnLine(p->target, 3, 1).isEmpty());
+    EXPECT_EQ(textsOnLine(p->target, 3, 6).count(u"***"_qs), 9 + 2);
+    // Transferred without scores: nothing on the rank line, empty totals.
+    EXPECT_TRUE(textsOnLine(p->target, 4, 1).isEmpty());
+    const QStringList transferred = textsOnLine(p->target, 4, 6);
+    EXPECT_EQ(transferred.count(QString()), 2) << transferred.join(u'|').toStdString();
+    EXPECT_FALSE(transferred.contains(u"  0"_qs));
+}
+
+TEST(RawScoreSlips, NineColumnFormChosenFromTheWholeGrade)
+{
+    Session session = grade();
+    session.Students[1] = StudentRecord::empty(); // 1組1番 empty
+    const auto p = print(session, forward(), SlipRange{false, 102, 102});
+    ASSERT_EQ(p->target.pageCount(), 1);
+    EXPECT_EQ(textsOnLine(p->target, 1, 6).size(), 9 + 2);
+
+    // Only one student has a 技家 score: every slip keeps nine columns.
+    Session fewScores = grade();
+    for (size_t slot = 1; slot < fewScores.Students.size(); ++slot)
+        for (size_t s = 6; s <= 9; ++s)
+            fewScores.Students[slot].Score[1][s] = sheet::NothingEntered;
+    EXPECT_TRUE(SlipsUseFiveSubjects(fewScores));
+    // The print dialog's pages: one per student of the range.
+    EXPECT_EQ(SlipPageCount(session, SlipRange{}), 23);
+    EXPECT_EQ(SlipPageCount(session, SlipRange{false, 201, 203}), 3);
+    fewScores.Students[25].Score[1][9] = 70;
+    EXPECT_FALSE(SlipsUseFiveSubjects(fewScores));
 }
 
 TEST(RawScoreSlips, A4ScalesEveryPositionAndFontHeight)

@@ -332,6 +332,87 @@ TEST(ReportRun, ToScreenJoinsOneCopyWithoutPaperMessages)
     EXPECT_TRUE(run.prompter.messages.isEmpty());
 }
 
+TEST(ReportRun, AJoinedSetKeepsEachDocumentOnItsOwnPaper)
+{
+    // A grade of 150 students; the B5 student sheet comes first, then every A4 report.
+    PrintRun run;
+    run.session = SampleGradeSession(SampleGradeShape{2025, 1, 3, 50, 50});
+    run.options.levels = LevelTableOf(run.session);
+    run.options.settings.reportChosen.fill(true);
+    run.options.settings.sheetPaper = u"B5"_qs;
+    run.options.settings.rankBasis = 9;
+    run.options.toScreen = true;
+    printing::OneDocumentTarget joined(run.target, u"成績一覧表　印刷"_qs);
+    ASSERT_TRUE(RunReports(run.session, run.prompter, joined, run.options));
+    ASSERT_TRUE(joined.finish());
+    ASSERT_GT(run.target.pageCount(), 2);
+
+    EXPECT_EQ(run.target.pageSetupOf(1).paper, QPageSize::JisB5);
+    for (int page = 2; page <= run.target.pageCount(); ++page)
+        EXPECT_EQ(run.target.pageSetupOf(page).paper, QPageSize::A4) << page;
+    const QList<RecordedCall> outside = run.target.callsOutsideTheirPage();
+    EXPECT_TRUE(outside.isEmpty())
+        << outside.size() << " calls, the first on page "
+        << (outside.isEmpty() ? 0 : outside.first().page) << ": "
+        << (outside.isEmpty() ? QString() : outside.first().text).toStdString();
+
+    // The rank table's pages list every student of the grade, the footer of each page
+    // included.
+    int rankPages = 0;
+    int listed = 0;
+    for (int page = 1; page <= run.target.pageCount(); ++page) {
+        const QList<RecordedCall> texts = run.target.texts(page);
+        const bool rankTable = std::any_of(texts.begin(), texts.end(), [](const RecordedCall &c) {
+            return c.text.contains(u"順位表　》"_qs);
+        });
+        if (!rankTable && (rankPages == 0 || listed >= 150))
+            continue;
+        ++rankPages;
+        for (const RecordedCall &c : texts) {
+            bool number = false;
+            c.text.trimmed().toInt(&number);
+            listed += number && c.from.x() == 260; // the number column, 11 mm
+        }
+        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                                [](const RecordedCall &c) { return c.text.startsWith(u"－ "_qs); }))
+            << "footer of rank-table page " << rankPages;
+    }
+    EXPECT_EQ(listed, 150);
+}
+
+TEST(ReportRun, TheCopyCountIsPutBackWhenADocumentFails)
+{
+    PrintRun run;
+    run.options.settings = choosing({ReportKind::StudentSheets, ReportKind::Cover});
+    run.options.settings.copies = 4;
+    int copiesAsked = 0;
+    run.options.printers[size_t(ReportKind::StudentSheets)] = [&](const ReportContext &c) {
+        copiesAsked = c.target.pageSetup().copies;
+        return false; // the printer could not be opened
+    };
+    EXPECT_FALSE(RunReports(run.session, run.prompter, run.target, run.options));
+    EXPECT_EQ(copiesAsked, 4);
+    EXPECT_EQ(run.target.pageSetup().copies, 1);
+}
+
+TEST(ReportRun, ClassReportsWithoutAClassAreNamedAndTheRestPrints)
+{
+    PrintRun run;
+    run.options.settings = choosing({ReportKind::Cover, ReportKind::GradeList});
+    run.options.settings.classChosen = {};
+    ASSERT_TRUE(RunReports(run.session, run.prompter, run.target, run.options));
+    EXPECT_EQ(run.titles(), QStringList{u"配布用表紙"_qs});
+    EXPECT_EQ(run.prompter.messages.last(), ReportsWithoutClassMessage({ReportKind::GradeList}));
+
+    PrintRun onlyClassReports;
+    onlyClassReports.options.settings = choosing({ReportKind::GradeList});
+    onlyClassReports.options.settings.classChosen = {};
+    EXPECT_FALSE(RunReports(onlyClassReports.session, onlyClassReports.prompter,
+                            onlyClassReports.target, onlyClassReports.options));
+    EXPECT_EQ(onlyClassReports.prompter.messages, QStringList{NoClassMessage()});
+    EXPECT_EQ(onlyClassReports.target.documentCount(), 0);
+}
+
 TEST(CoverPage, TextsAtTheirPlaces)
 {
     RecordingTarget target; // 600 dpi: 23.622 pixels per mm

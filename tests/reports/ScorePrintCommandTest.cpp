@@ -74,17 +74,29 @@ TEST_F(ScorePrintCommandTest, StudentSheetIsOneB5PageWhateverTheCopyCount)
     EXPECT_TRUE(text.contains(QStringLiteral("保護者の感想")));
 }
 
-TEST_F(ScorePrintCommandTest, RawScoreSlipsOfARangeInReverseOrder)
+TEST_F(ScorePrintCommandTest, RawScoreSlipsOfARangeInTheOrderOfPrintDatOrOrder)
 {
-    const CliRun run =
-        print(QStringLiteral("raw-score-slips"),
-              {QStringLiteral("--first"), QStringLiteral("201"), QStringLiteral("--last"),
-               QStringLiteral("203"), QStringLiteral("--reverse")});
-    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_EQ(pages(), 3);
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("\\b2\\s+3\\b")).match(page(1)).hasMatch())
-        << page(1).toStdString();
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("\\b2\\s+1\\b")).match(page(3)).hasMatch());
+    const auto firstAndLast = [this](const QStringList &order, const char *first,
+                                     const char *last) {
+        const CliRun run = print(QStringLiteral("raw-score-slips"),
+                                 QStringList{QStringLiteral("--first"), QStringLiteral("201"),
+                                             QStringLiteral("--last"), QStringLiteral("203")} +
+                                     order);
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_EQ(pages(), 3);
+        EXPECT_TRUE(QRegularExpression(QString::fromLatin1(first)).match(page(1)).hasMatch())
+            << order.join(u' ').toStdString() << ": " << page(1).toStdString();
+        EXPECT_TRUE(QRegularExpression(QString::fromLatin1(last)).match(page(3)).hasMatch());
+    };
+    // print.dat's 逆順印刷 defaults to "す　る": the last student first, as the dialog prints.
+    firstAndLast({}, "\\b2\\s+3\\b", "\\b2\\s+1\\b");
+    firstAndLast({QStringLiteral("--order"), QStringLiteral("forward")}, "\\b2\\s+1\\b",
+                 "\\b2\\s+3\\b");
+    firstAndLast({QStringLiteral("--order"), QStringLiteral("reverse")}, "\\b2\\s+3\\b",
+                 "\\b2\\s+1\\b");
+    const CliRun wrongOrder = print(QStringLiteral("raw-score-slips"),
+                                    {QStringLiteral("--order"), QStringLiteral("backwards")});
+    EXPECT_EQ(wrongOrder.exitCode, 1);
 
     const CliRun bad =
         print(QStringLiteral("raw-score-slips"), {QStringLiteral("--first"), QStringLiteral("abc"),

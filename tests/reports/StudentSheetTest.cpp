@@ -1,10 +1,12 @@
 // The student sheet drawn on a recording target at 600 dpi: at that resolution one
 // millimetre of the sheet is 600 / 25.4 × 1.06 = 25.039 pixels, 6.5 mm in from the left.
 #include "reports/StudentSheet.h"
+#include "calc/Statistics.h"
 #include "platform/ScriptedPrompter.h"
 #include "printing/MillimetreCanvas.h"
 #include "printing/RecordingTarget.h"
 #include "support/Printers.h"
+#include "support/SampleGrade.h"
 
 #include <gtest/gtest.h>
 
@@ -161,6 +163,27 @@ TEST(StudentSheet, HeadingCountsAndTableLabels)
     EXPECT_TRUE(target.findText(1, QStringLiteral(" 95")));
     EXPECT_TRUE(target.findText(1, QStringLiteral("70.0")));
     EXPECT_TRUE(target.findText(1, QStringLiteral("---"))) << "社会 has no highest score";
+}
+
+TEST(StudentSheet, ExamineesAreTheStudentsWhoSatTheTest)
+{
+    // 24 students; the second of each class is absent in 英語 and has no valid
+    // three-subject total, but sat the test. One more misses the whole test.
+    Session session = SampleGradeSession(SampleGradeShape{});
+    session.Students[3].Score[1].fill(sheet::Absent);
+    ScriptedPrompter prompter;
+    GradeStatistics stats;
+    ASSERT_TRUE(RunStatistics(session, stats, prompter, false));
+    EXPECT_EQ(stats.validTotalCount[1][stats::BothSexes], 20);
+    const StudentSheetFigures figures = SheetFiguresFromStatistics(session, stats);
+    EXPECT_EQ(figures.all, 23);
+    int boys = 0;
+    for (int slot = 1; slot <= session.slotCount(); ++slot) {
+        const StudentRecord &student = session.Students[size_t(slot)];
+        boys += slot != 3 && student.inUse() && SexGroup(student.Sex) == 0;
+    }
+    EXPECT_EQ(figures.boys, boys);
+    EXPECT_EQ(figures.girls, 23 - boys);
 }
 
 TEST(StudentSheet, FiveSubjectLayoutWithoutTheSkillSubjects)

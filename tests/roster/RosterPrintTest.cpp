@@ -64,6 +64,17 @@ TEST(RosterPrint, PrintsTheChosenClassBlockOnItsOwnPage)
     EXPECT_TRUE(target.findText(1, u"203"_qs));
     EXPECT_FALSE(target.findText(1, u"104"_qs));
     EXPECT_FALSE(target.findText(1, u"301"_qs));
+    // The heading in the top margin, above every line of the table.
+    std::optional<RecordedCall> heading;
+    for (const RecordedCall &text : target.texts(1))
+        if (text.text.startsWith(u"2025年度　第１学年　２組"_qs))
+            heading = text;
+    ASSERT_TRUE(heading);
+    int tableTop = target.pageSize().height();
+    for (const RecordedCall &line : target.lines(1))
+        tableTop = std::min(tableTop, std::min(line.from.y(), line.to.y()));
+    target.setFont(heading->font);
+    EXPECT_LE(heading->from.y() + target.textExtent(heading->text).height(), tableTop);
 
     RecordingTarget all;
     ASSERT_TRUE(PrintRoster(table, session, prompter, all, 1, 3));

@@ -2,59 +2,86 @@
 #include "platform/Prompter.h"
 #include "printing/CombinedTarget.h"
 #include "printing/PdfTarget.h"
+#include "printing/PictureTarget.h"
+#include "printing/ui/PagePreviewDialog.h"
 #include "printing/ui/PrinterSelection.h"
 #include "printing/ui/PrinterTarget.h"
 
+#include <QDir>
 #include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
+#include <QRegularExpression>
 
 namespace printing {
 
-void ShowPrintPreview(QWidget *parent, const QString &title, QPageSize::PageSizeId paper,
-                      const PrintJob &job)
+QString ProposedPdfName(int year, int grade, const QString &testName, const QString &report)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    // Like a PDF page, the preview page is drawn to its edges: the layouts measure
-    // from the printable origin of the school printers, which the preview lacks.
-    printer.setPageLayout(QPageLayout(QPageSize(paper), QPageLayout::Portrait,
-                                      QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
-    printer.setFullPage(true);
-    QPrintPreviewDialog dialog(&printer, parent);
-    dialog.setObjectName(QStringLiteral("printPreview"));
-    dialog.setWindowTitle(QStringLiteral("印刷プレビュー　") + title);
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter *device) {
-        PagedDeviceTarget painted(*device);
-        OneDocumentTarget joined(painted, title);
-        const bool printed = job(joined);
-        joined.finish();
-        // A run that stopped (its message has been shown) leaves nothing to look at:
-        // an empty preview would only look like a fault.
-        if (!printed || joined.pageCount() == 0)
-            QMetaObject::invokeMethod(&dialog, &QDialog::reject, Qt::QueuedConnection);
-    });
-    dialog.resize(800, 900);
+    QStringList parts;
+    if (year > 0)
+        parts << QString::number(year) + QStringLiteral("年度");
+    if (grade > 0)
+        parts << QString::number(grade) + QStringLiteral("年");
+    for (const QString &text : {testName, report}) {
+        QString part = text;
+        part.remove(QRegularExpression(QStringLiteral("[\\s\\x{3000}]")));
+        part.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral("_"));
+        if (!part.isEmpty())
+            parts << part;
+    }
+    return parts.join(QLatin1Char('_')) + QStringLiteral(".pdf");
+}
+
+void ShowPrintPreview(QWidget *parent, Prompter &prompter, const PrintRequest &request)
+{
+    PictureTarget pages;
+    pages.setPageSetup(request.setup);
+    OneDocumentTarget joined(pages, request.title);
+    const bool printed = request.job(joined);
+    joined.finish();
+    // A print that stopped (its message has been shown) leaves nothing to look at:
+    // an empty preview would only look like a fault.
+    if (!printed || pages.pages().empty())
+        return;
+    PagePreviewDialog dialog(
+        pages, request.title, request.print, [&] { SaveAsPdf(prompter, request); }, parent);
     dialog.exec();
 }
 
-bool SaveAsPdf(Prompter &prompter, const QString &folder, const QString &title,
-               QPageSize::PageSizeId paper, const PrintJob &job)
+QString PdfSavedMessage(const QString &path)
 {
-    QString path = prompter.chooseSaveFile(PdfSaveCaption(), folder, QStringLiteral("PDF (*.pdf)"));
+    return QStringLiteral("PDFファイルに保存しました。\n") + QDir::toNativeSeparators(path);
+}
+
+QString SaveAsPdf(Prompter &prompter, const PrintRequest &request)
+{
+    const QString proposed = QDir(request.folder).filePath(request.fileName);
+    QString path =
+        prompter.chooseSaveFile(PdfSaveCaption(), proposed, QStringLiteral("PDF (*.pdf)"));
     if (path.isEmpty())
-        return false;
+        return {};
     if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         path += QLatin1String(".pdf");
     PdfTarget pdf(path);
-    pdf.setPageSetup(PageSetup{paper, QPageLayout::Portrait});
-    OneDocumentTarget joined(pdf, title);
-    if (!job(joined))
-        return false;
+    pdf.setPageSetup(request.setup);
+    OneDocumentTarget joined(pdf, request.title);
+    if (!request.job(joined))
+        return {};
+    if (joined.pageCount() == 0)
+        return {};
     if (!joined.finish()) {
         prompter.message(QStringLiteral("PDFファイルを書けませんでした。\n") + pdf.errorString());
-        return false;
+        return {};
     }
-    return true;
+    prompter.message(PdfSavedMessage(path));
+    return path;
+}
+
+bool PrinterReadyOrPdf(PrinterSelection &selection, Prompter &prompter, const PrintRequest &request)
+{
+    if (selection.hasPrinter())
+        return true;
+    if (prompter.ask(NoPrinterQuestion(), Prompter::Buttons::YesNo) == Prompter::Answer::Yes)
+        SaveAsPdf(prompter, request);
+    return false;
 }
 
 std::optional<PageRange> ChoosePageRange(QWidget *parent, PrinterSelection &selection,
@@ -62,9 +89,11 @@ std::optional<PageRange> ChoosePageRange(QWidget *parent, PrinterSelection &sele
 {
     QPrintDialog dialog(&selection.printer(), parent);
     dialog.setWindowTitle(QStringLiteral("印刷"));
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     dialog.setMinMax(1, std::max(pageCount, 1));
     dialog.setFromTo(1, std::max(pageCount, 1));
+    dialog.setPrintRange(QAbstractPrintDialog::AllPages);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     PageRange range{1, std::max(pageCount, 1)};

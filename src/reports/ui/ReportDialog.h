@@ -29,7 +29,8 @@ class QTableWidget;
 struct ReportRunOptions;
 namespace printing {
 class PrintTarget;
-}
+struct PrintRequest;
+} // namespace printing
 
 class ReportDialog : public QDialog
 {
@@ -48,6 +49,7 @@ public:
     LevelTable collectLevelTable() const;
 
     void saveSettings();
+    static QString SaveChangesQuestion();
     void print();
     void preview();
     void saveAsPdf();
@@ -85,6 +87,10 @@ public:
     QPushButton *saveButton = nullptr;
     QPushButton *closeButton = nullptr;
 
+    // Closing with choices changed since they were loaded or saved asks whether to
+    // save them (はい the default).
+    void reject() override;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -111,6 +117,7 @@ private:
     void setUpPrinter();
     void setBusy(bool busy);
     ReportRunOptions runOptions() const;
+    printing::PrintRequest printRequest();
     bool run(printing::PrintTarget &target, bool toScreen);
 
     Session &m_session;
@@ -118,6 +125,9 @@ private:
     QString m_testName;
     ReportSettings m_settings;
     LevelCellTyping m_typing;
+    // The choices as loaded or last saved, to know whether closing loses any.
+    ReportSettings m_savedSettings;
+    LevelTable m_savedLevels;
     int m_currentTab = SettingsTab;
     printing::PrintTarget *m_testTarget = nullptr;
 };

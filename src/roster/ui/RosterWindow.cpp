@@ -6,14 +6,13 @@
 #include "platform/Cp932.h"
 #include "platform/Prompter.h"
 #include "platform/ui/FormStyle.h"
-#include "printing/ui/PrinterSelection.h"
-#include "printing/ui/PrinterTarget.h"
 #include "roster/NumberFill.h"
 #include "roster/RosterText.h"
 #include "roster/TablePrint.h"
 #include "roster/ui/ClassAssignmentDialog.h"
 #include "roster/ui/NumberFillDialog.h"
 #include "roster/ui/RosterGridView.h"
+#include "roster/ui/RosterPrint.h"
 #include "roster/ui/SexPalette.h"
 #include "roster/ui/TeacherNamesDialog.h"
 #include "scores/GridHelpers.h"
@@ -28,7 +27,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPrintDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -588,26 +586,7 @@ void RosterWindow::printRoster()
     if (m_change.active())
         return;
     m_grid->setInPlaceEditing(false);
-    const int classes = std::clamp(m_session.ClassCount[m_session.EditGrade], 1, MaxClasses);
-    printing::PrinterSelection &printer = printing::CurrentPrinter();
-    int first = 1;
-    int last = classes;
-    if (printer.hasPrinter()) {
-        QPrintDialog dialog(&printer.printer(), this);
-        dialog.setMinMax(1, classes);
-        dialog.setFromTo(1, classes);
-        dialog.setPrintRange(QAbstractPrintDialog::AllPages);
-        if (dialog.exec() != QDialog::Accepted)
-            return;
-        if (dialog.printRange() == QAbstractPrintDialog::PageRange) {
-            first = printer.printer().fromPage();
-            last = printer.printer().toPage();
-        }
-    }
-    std::unique_ptr<printing::PrintTarget> target =
-        printing::OpenPrintTarget(printer, m_prompter, m_session.DataPath);
-    if (target)
-        PrintRoster(m_editor.table(), m_session, m_prompter, *target, first, last);
+    RunRosterPrint(this, m_session, m_prompter, m_editor.table());
 }
 
 void RosterWindow::cellSelected(int column, int row)

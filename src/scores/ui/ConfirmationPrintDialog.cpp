@@ -1,6 +1,15 @@
 #include "scores/ui/ConfirmationPrintDialog.h"
+#include "data/Session.h"
+#include "platform/Cp932.h"
+#include "printing/CombinedTarget.h"
+#include "printing/ui/PrintOutput.h"
+#include "printing/ui/PrintSettings.h"
 #include "printing/ui/PrinterSelection.h"
 #include "printing/ui/PrinterSetupDialog.h"
+#include "printing/ui/PrinterTarget.h"
+#include "reports/ConfirmationPrint.h"
+#include "scores/ConfirmationRows.h"
+#include "scores/GridModel.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -9,7 +18,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-ConfirmationPrintDialog::ConfirmationPrintDialog(int classCount, QWidget *parent) : QDialog(parent)
+ConfirmationPrintDialog::ConfirmationPrintDialog(int classCount, QWidget *parent, Session *session)
+    : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("確認印刷"));
     auto *layout = new QVBoxLayout(this);
@@ -31,17 +41,29 @@ ConfirmationPrintDialog::ConfirmationPrintDialog(int classCount, QWidget *parent
     auto *buttons = new QHBoxLayout;
     setupButton = new QPushButton(QStringLiteral("ページ設定"), this);
     printButton = new QPushButton(QStringLiteral("印刷"), this);
+    previewButton = new QPushButton(QStringLiteral("プレビュー"), this);
+    previewButton->setObjectName(QStringLiteral("previewButton"));
+    pdfButton = new QPushButton(QStringLiteral("PDFに保存"), this);
+    pdfButton->setObjectName(QStringLiteral("pdfButton"));
     cancelButton = new QPushButton(QStringLiteral("キャンセル"), this);
     printButton->setDefault(true);
-    for (QPushButton *b : {setupButton, printButton, cancelButton})
+    for (QPushButton *b : {setupButton, printButton, previewButton, pdfButton, cancelButton})
         buttons->addWidget(b);
     layout->addLayout(buttons);
 
-    connect(setupButton, &QPushButton::clicked, this, [this] {
-        printing::PrinterSetupDialog setup(printing::CurrentPrinter(), this);
-        setup.exec();
+    connect(setupButton, &QPushButton::clicked, this, [this, session] {
+        printing::PrinterSelection &printer = printing::CurrentPrinter();
+        printing::PrinterSetupDialog setup(printer, this);
+        if (setup.exec() == QDialog::Accepted && session)
+            TakePrintSettings(*session, printer);
     });
-    connect(printButton, &QPushButton::clicked, this, &QDialog::accept);
+    const auto closeWith = [this](Way way) {
+        m_way = way;
+        accept();
+    };
+    connect(printButton, &QPushButton::clicked, this, [closeWith] { closeWith(Way::Print); });
+    connect(previewButton, &QPushButton::clicked, this, [closeWith] { closeWith(Way::Preview); });
+    connect(pdfButton, &QPushButton::clicked, this, [closeWith] { closeWith(Way::Pdf); });
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -52,4 +74,48 @@ std::vector<int> ConfirmationPrintDialog::chosenClasses() const
         if (classBoxes[i]->isChecked())
             classes.push_back(i + 1);
     return classes;
+}
+
+void RunConfirmationPrint(QWidget *parent, Session &session, Prompter &prompter,
+                          const GridModel &grid, const std::vector<int> &classes,
+                          ConfirmationPrintDialog::Way way)
+{
+    using Way = ConfirmationPrintDialog::Way;
+    printing::PrintRequest request;
+    request.title = QStringLiteral("カルテン 素点CheckPrint");
+    request.folder = session.GradePath.isEmpty() ? session.DataPath : session.GradePath;
+    const int test = std::clamp(session.TestNo, 1, sheet::Tests);
+    request.fileName = printing::ProposedPdfName(
+        session.EditYear, session.EditGrade,
+        cp932::toDisplay(session.TestName[static_cast<size_t>(test)]), QStringLiteral("確認"));
+    request.setup.paper = QPageSize::JisB5;
+    const ConfirmationRows rows = ConfirmationRowsOf(grid);
+    request.job = [&](printing::PrintTarget &target) {
+        return PrintConfirmation(target, prompter, session, rows, classes);
+    };
+    const auto print = [&] {
+        printing::PrinterSelection &printer = printing::CurrentPrinter();
+        if (!printing::PrinterReadyOrPdf(printer, prompter, request))
+            return;
+        // One page per chosen class.
+        const std::optional<printing::PageRange> pages =
+            printing::ChoosePageRange(parent, printer, static_cast<int>(classes.size()));
+        if (!pages)
+            return;
+        printing::PrinterTarget printerTarget(printer);
+        printing::PageRangeTarget target(printerTarget, pages->first, pages->last);
+        PrintConfirmation(target, prompter, session, rows, classes);
+    };
+    request.print = print;
+    switch (way) {
+    case Way::Print:
+        print();
+        break;
+    case Way::Preview:
+        printing::ShowPrintPreview(parent, prompter, request);
+        break;
+    case Way::Pdf:
+        printing::SaveAsPdf(prompter, request);
+        break;
+    }
 }

@@ -1,7 +1,10 @@
 #include "scores/ui/RawScorePrintDialog.h"
 #include "data/Session.h"
+#include "platform/Cp932.h"
 #include "platform/Prompter.h"
+#include "printing/CombinedTarget.h"
 #include "printing/PrintProgress.h"
+#include "printing/ui/PrintProgressDialog.h"
 #include "printing/ui/PrintSettings.h"
 #include "printing/ui/PrinterSelection.h"
 #include "printing/ui/PrinterSetupDialog.h"
@@ -15,20 +18,21 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <map>
 
 namespace {
 
-// The range of the program run: kept between openings of the dialog.
-std::optional<SlipRangeChoice> &rememberedRange()
+// The range of the program run, kept between openings of the dialog for each year
+// and grade: another grade has its own classes and numbers.
+std::optional<SlipRangeChoice> &rememberedRange(const Session &session)
 {
-    static std::optional<SlipRangeChoice> range;
-    return range;
+    static std::map<std::pair<int, int>, std::optional<SlipRangeChoice>> ranges;
+    return ranges[{session.EditYear, session.EditGrade}];
 }
 
 // The first run's numbers are those of the grade's first and last slot.
@@ -96,13 +100,11 @@ QColor swatchColor(const QToolButton *swatch)
 class ProgressWindow : public printing::PrintProgress
 {
 public:
-    explicit ProgressWindow(QWidget *owner)
-        : m_dialog(QStringLiteral("　素点を印刷しています。"), QStringLiteral("中止"), 0, 100,
-                   owner)
+    explicit ProgressWindow(QWidget *owner) : m_dialog(owner)
     {
-        m_dialog.setWindowTitle(QStringLiteral("印刷中"));
+        m_dialog.textLabel->setText(QStringLiteral("　素点を印刷しています。"));
+        m_dialog.setPageCount(100);
         m_dialog.setWindowModality(Qt::WindowModal);
-        m_dialog.setMinimumDuration(0);
         m_dialog.adjustSize();
         // Right edge at the owner's right edge, top at its bottom.
         const QRect frame = owner->frameGeometry();
@@ -112,13 +114,12 @@ public:
 
     bool advance(int percent) override
     {
-        m_dialog.setValue(percent);
-        QApplication::processEvents();
-        return !m_dialog.wasCanceled();
+        m_dialog.advance(percent);
+        return !m_dialog.aborted();
     }
 
 private:
-    QProgressDialog m_dialog;
+    printing::PrintProgressDialog m_dialog;
 };
 
 } // namespace
@@ -134,8 +135,9 @@ RawScorePrintDialog::RawScorePrintDialog(Session &session, Prompter &prompter, Q
     buildControls();
     m_settings = LoadRawScoreSlipSettings(m_session, m_prompter);
     showSettings(m_settings);
-    if (!rememberedRange())
-        rememberedRange() = initialRange(m_session);
+    if (!rememberedRange(m_session))
+        rememberedRange(m_session) = initialRange(m_session);
+    showRange(*rememberedRange(m_session));
     allButton->setChecked(true);
 }
 
@@ -212,8 +214,12 @@ void RawScorePrintDialog::buildControls()
     setupButton = new QPushButton(QStringLiteral("印刷設定"), this);
     setupButton->setToolTip(QStringLiteral("設定を保存します。"));
     printButton = new QPushButton(QStringLiteral("印刷"), this);
+    previewButton = new QPushButton(QStringLiteral("プレビュー"), this);
+    previewButton->setObjectName(QStringLiteral("previewButton"));
+    pdfButton = new QPushButton(QStringLiteral("PDFに保存"), this);
+    pdfButton->setObjectName(QStringLiteral("pdfButton"));
     closeButton = new QPushButton(QStringLiteral("閉じる"), this);
-    for (QPushButton *b : {setupButton, printButton, closeButton})
+    for (QPushButton *b : {setupButton, printButton, previewButton, pdfButton, closeButton})
         buttons->addWidget(b);
     grid->addLayout(buttons, 5, 0, 1, 2);
 
@@ -225,15 +231,20 @@ void RawScorePrintDialog::buildControls()
         paintSwatch(levelSwatch, defaults.levelColor);
     });
     connect(setupButton, &QPushButton::clicked, this, [this] {
-        printing::PrinterSetupDialog setup(printing::CurrentPrinter(), this);
-        setup.exec();
+        printing::PrinterSelection &printer = printing::CurrentPrinter();
+        printing::PrinterSetupDialog setup(printer, this);
+        // "設定を保存します。": the printer chosen here is the program's printer from now on.
+        if (setup.exec() == QDialog::Accepted)
+            TakePrintSettings(m_session, printer);
     });
     connect(printButton, &QPushButton::clicked, this, &RawScorePrintDialog::print);
+    connect(previewButton, &QPushButton::clicked, this, &RawScorePrintDialog::preview);
+    connect(pdfButton, &QPushButton::clicked, this, &RawScorePrintDialog::saveAsPdf);
     connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
 
     connect(rangeButton, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
-            showRange(*rememberedRange());
+            showRange(*rememberedRange(m_session));
     });
     const int classCount = classes;
     connect(fromClassBox, &QComboBox::activated, this, [this, classCount](int index) {
@@ -272,6 +283,7 @@ void RawScorePrintDialog::showRange(const SlipRangeChoice &choice)
     toClassBox->setCurrentIndex(choice.toClass - 1);
     fromNumberBox->setValue(choice.fromNumber);
     toNumberBox->setValue(choice.toNumber);
+    m_shownRange = rangeChoice();
     m_showingRange = false;
 }
 
@@ -287,12 +299,14 @@ SlipRangeChoice RawScorePrintDialog::rangeChoice() const
 
 void RawScorePrintDialog::rangeEdited(const std::function<void(SlipRangeChoice &)> &rule)
 {
-    if (m_showingRange)
+    // Tabbing through the boxes or picking the class shown again changes nothing and
+    // must not narrow the print to a range.
+    if (m_showingRange || rangeChoice() == m_shownRange)
         return;
     rangeButton->setChecked(true);
     SlipRangeChoice choice = rangeChoice();
     rule(choice);
-    rememberedRange() = choice;
+    rememberedRange(m_session) = choice;
     showRange(choice);
 }
 
@@ -321,36 +335,70 @@ RawScoreSlipSettings RawScorePrintDialog::settingsFromControls() const
     return s;
 }
 
-bool RawScorePrintDialog::printTo(printing::PrintTarget &target, printing::PrintProgress &progress)
+bool RawScorePrintDialog::printTo(printing::PrintTarget &target, printing::PrintProgress &progress,
+                                  bool toScreen)
 {
     m_settings = settingsFromControls();
     SlipRange range;
     if (rangeButton->isChecked()) {
-        rememberedRange() = rangeChoice();
+        rememberedRange(m_session) = rangeChoice();
         range = rangeChoice().range();
     }
-    return PrintRawScoreSlips(m_session, m_prompter, target, m_settings, range, progress);
+    return PrintRawScoreSlips(m_session, m_prompter, target, m_settings, range, progress, toScreen);
+}
+
+printing::PrintRequest RawScorePrintDialog::printRequest()
+{
+    printing::PrintRequest request;
+    request.title = QStringLiteral("素点差し込み印刷");
+    request.folder = m_session.GradePath.isEmpty() ? m_session.DataPath : m_session.GradePath;
+    const int test = std::clamp(m_session.TestNo, 1, sheet::Tests);
+    request.fileName = printing::ProposedPdfName(
+        m_session.EditYear, m_session.EditGrade,
+        cp932::toDisplay(m_session.TestName[static_cast<size_t>(test)]), QStringLiteral("個表"));
+    request.setup.paper = printing::paperFromName(settingsFromControls().paper);
+    request.job = [this](printing::PrintTarget &target) {
+        printing::NoProgress progress;
+        return printTo(target, progress, true);
+    };
+    request.print = [this] { print(); };
+    return request;
 }
 
 void RawScorePrintDialog::print()
 {
     printing::PrinterSelection &printer = printing::CurrentPrinter();
     SetPaperB5A4(printer, settingsFromControls().paper);
-    std::unique_ptr<printing::PrintTarget> target =
-        printing::OpenPrintTarget(printer, m_prompter, m_session.DataPath);
-    if (!target)
+    if (!printing::PrinterReadyOrPdf(printer, m_prompter, printRequest()))
         return;
+    const SlipRange range = rangeButton->isChecked() ? rangeChoice().range() : SlipRange{};
+    const std::optional<printing::PageRange> pages =
+        printing::ChoosePageRange(this, printer, SlipPageCount(m_session, range));
+    if (!pages)
+        return;
+    printing::PrinterTarget printerTarget(printer);
+    printing::PageRangeTarget target(printerTarget, pages->first, pages->last);
     printButton->setEnabled(false);
     ProgressWindow progress(this);
-    printTo(*target, progress);
+    printTo(target, progress);
     printButton->setEnabled(true);
+}
+
+void RawScorePrintDialog::preview()
+{
+    printing::ShowPrintPreview(this, m_prompter, printRequest());
+}
+
+void RawScorePrintDialog::saveAsPdf()
+{
+    printing::SaveAsPdf(m_prompter, printRequest());
 }
 
 void RawScorePrintDialog::done(int result)
 {
     m_settings = settingsFromControls();
     if (rangeButton->isChecked())
-        rememberedRange() = rangeChoice();
+        rememberedRange(m_session) = rangeChoice();
     SaveRawScoreSlipSettings(m_session, m_prompter, m_settings);
     QDialog::done(result);
 }

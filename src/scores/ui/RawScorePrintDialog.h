@@ -3,6 +3,7 @@
 // program run.
 #pragma once
 
+#include "printing/ui/PrintOutput.h"
 #include "reports/RawScoreSlips.h"
 
 #include <QDialog>
@@ -44,9 +45,11 @@ public:
     QToolButton *rankSwatch;
     QToolButton *levelSwatch;
     QPushButton *defaultColorsButton;
-    QPushButton *setupButton; // 印刷設定
-    QPushButton *printButton; // 印刷
-    QPushButton *closeButton; // 閉じる
+    QPushButton *setupButton;   // 印刷設定
+    QPushButton *printButton;   // 印刷
+    QPushButton *previewButton; // プレビュー
+    QPushButton *pdfButton;     // PDFに保存
+    QPushButton *closeButton;   // 閉じる
 
     // The colour dialog; tests replace it. Nothing when the teacher cancels.
     using ColorChooser = std::function<std::optional<QColor>(const QColor &)>;
@@ -55,7 +58,11 @@ public:
     RawScoreSlipSettings settingsFromControls() const;
     SlipRangeChoice rangeChoice() const;
     // The print of printButton onto `target`; the dialog's own button opens the printer.
-    bool printTo(printing::PrintTarget &target, printing::PrintProgress &progress);
+    // A preview or PDF file (`toScreen`) gets no paper message.
+    bool printTo(printing::PrintTarget &target, printing::PrintProgress &progress,
+                 bool toScreen = false);
+    void preview();
+    void saveAsPdf();
 
     void done(int result) override;
 
@@ -66,10 +73,12 @@ private:
     void rangeEdited(const std::function<void(SlipRangeChoice &)> &rule);
     void pickColor(QToolButton *swatch);
     void print();
+    printing::PrintRequest printRequest();
 
     Session &m_session;
     Prompter &m_prompter;
     RawScoreSlipSettings m_settings;
     bool m_showingRange = false;
+    SlipRangeChoice m_shownRange; // what the range boxes showed last
     ColorChooser m_chooseColor;
 };

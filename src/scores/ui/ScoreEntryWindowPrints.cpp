@@ -3,8 +3,6 @@
 #include "data/Session.h"
 #include "printing/ui/PrintSettings.h"
 #include "printing/ui/PrinterSelection.h"
-#include "printing/ui/PrinterTarget.h"
-#include "reports/ConfirmationPrint.h"
 #include "scores/ui/ConfirmationPrintDialog.h"
 #include "scores/ui/RawScorePrintDialog.h"
 #include "scores/ui/ScoreEntryWindow.h"
@@ -19,14 +17,11 @@ void ScoreEntryWindow::printConfirmation()
     printing::PrinterSelection &printer = printing::CurrentPrinter();
     SetPaperB5A4(printer, QStringLiteral("B5"));
     const int classes = std::clamp(m_session.ClassCount[m_session.EditGrade], 1, MaxClasses);
-    ConfirmationPrintDialog dialog(classes, this);
+    ConfirmationPrintDialog dialog(classes, this, &m_session);
     dialog.move(frameGeometry().left() + 5, geometry().top() + m_toolBar->height());
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    std::unique_ptr<printing::PrintTarget> target =
-        printing::OpenPrintTarget(printer, m_prompter, m_session.DataPath);
-    if (target)
-        PrintConfirmation(*target, m_prompter, m_session, m_entry.grid(), dialog.chosenClasses());
+    if (dialog.exec() == QDialog::Accepted)
+        RunConfirmationPrint(this, m_session, m_prompter, m_entry.grid(), dialog.chosenClasses(),
+                             dialog.way());
 }
 
 void ScoreEntryWindow::printRawScores()

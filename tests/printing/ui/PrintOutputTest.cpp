@@ -38,13 +38,18 @@ TEST(PrintOutput, PageRangeChosenInThePrintDialog)
     EXPECT_EQ(ChoosePageRange(nullptr, selection, 5), std::nullopt);
 }
 
-TEST(PrintOutput, EveryDocumentOfAPrintInOnePdf)
+PrintRequest twoDocuments(const QString &folder)
 {
-    TempDir dir;
-    ScriptedPrompter prompter;
-    prompter.paths.enqueue(dir.slashed() + u"roster"_qs);
-    const auto twoDocuments = [](PrintTarget &target) {
+    PrintRequest request;
+    request.title = u"名簿"_qs;
+    request.folder = folder;
+    request.fileName = ProposedPdfName(2026, 1, QString(), u"名簿"_qs);
+    request.job = [](PrintTarget &target) {
+        int n = 0;
         for (const QString &title : {u"一"_qs, u"二"_qs}) {
+            // The first document on B5, the second on A4 turned.
+            target.setPageSetup(PageSetup{n++ == 0 ? QPageSize::JisB5 : QPageSize::A4,
+                                          n == 1 ? QPageLayout::Portrait : QPageLayout::Landscape});
             if (!target.beginDocument(title))
                 return false;
             target.surface().drawText({100, 100}, title);
@@ -53,14 +58,52 @@ TEST(PrintOutput, EveryDocumentOfAPrintInOnePdf)
         }
         return true;
     };
-    ASSERT_TRUE(SaveAsPdf(prompter, dir.path(), u"名簿"_qs, QPageSize::A4, twoDocuments));
+    return request;
+}
+
+TEST(PrintOutput, EveryDocumentOfAPrintInOnePdfOnItsOwnPaper)
+{
+    TempDir dir;
+    ScriptedPrompter prompter;
+    prompter.paths.enqueue(dir.slashed() + u"roster"_qs);
+    const PrintRequest request = twoDocuments(dir.path());
+    EXPECT_EQ(SaveAsPdf(prompter, request), dir.slashed() + u"roster.pdf"_qs);
+    EXPECT_EQ(prompter.messages, QStringList{PdfSavedMessage(dir.slashed() + u"roster.pdf"_qs)});
     const QByteArray pdf = dir.read(u"roster.pdf"_qs);
     EXPECT_TRUE(pdf.startsWith("%PDF"));
-    EXPECT_EQ(QString::fromLatin1(pdf).count(QRegularExpression(u"/Type /Page\\b"_qs)), 4);
+    const QString text = QString::fromLatin1(pdf);
+    EXPECT_EQ(text.count(QRegularExpression(u"/Type /Page\\b"_qs)), 4);
+    // JIS B5 portrait is 516 × 729 points, A4 landscape 842 × 595.
+    QStringList boxes;
+    auto found = QRegularExpression(u"/MediaBox \\[([^\\]]*)\\]"_qs).globalMatch(text);
+    while (found.hasNext()) {
+        const QStringList numbers = found.next().captured(1).split(u' ', Qt::SkipEmptyParts);
+        boxes << (numbers.size() == 4 ? QStringLiteral("%1x%2")
+                                            .arg(qRound(numbers[2].toDouble()))
+                                            .arg(qRound(numbers[3].toDouble()))
+                                      : QString());
+    }
+    EXPECT_EQ(boxes, (QStringList{u"516x729"_qs, u"516x729"_qs, u"842x595"_qs, u"842x595"_qs}));
 
     // Cancelled: no file, no message.
-    EXPECT_FALSE(SaveAsPdf(prompter, dir.path(), u"名簿"_qs, QPageSize::A4, twoDocuments));
+    prompter.messages.clear();
+    EXPECT_TRUE(SaveAsPdf(prompter, request).isEmpty());
     EXPECT_TRUE(prompter.messages.isEmpty());
+}
+
+TEST(PrintOutput, TheFileDialogProposesANameOfThisPrint)
+{
+    EXPECT_EQ(ProposedPdfName(2026, 1, u"１学期 中間"_qs, u"個表"_qs),
+              u"2026年度_1年_1学期中間_個表.pdf"_qs.replace(u"1学期"_qs, u"１学期"_qs));
+    EXPECT_EQ(ProposedPdfName(2026, 2, QString(), u"名簿"_qs), u"2026年度_2年_名簿.pdf"_qs);
+    EXPECT_EQ(ProposedPdfName(2026, 3, u"a/b:c"_qs, u"確認"_qs), u"2026年度_3年_a_b_c_確認.pdf"_qs);
+
+    TempDir dir;
+    ScriptedPrompter prompter;
+    const PrintRequest request = twoDocuments(dir.path());
+    EXPECT_TRUE(SaveAsPdf(prompter, request).isEmpty()); // cancelled
+    ASSERT_EQ(prompter.saveFolders.size(), 1);
+    EXPECT_EQ(prompter.saveFolders.first(), dir.slashed() + u"2026年度_1年_名簿.pdf"_qs);
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "data/YearFiles.h"
 #include "platform/Cp932.h"
 #include "printing/RecordingTarget.h"
+#include "printing/ui/PagePreviewDialog.h"
+#include "printing/ui/PrintOutput.h"
 #include "reports/ReportRun.h"
 #include "scores/ScoreEntryFixture.h"
 #include "scores/ui/ScoreEntryWindow.h"
@@ -16,8 +18,6 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
@@ -215,56 +215,65 @@ TEST(ReportDialog, PrintsTheChosenReportsToTheTarget)
     EXPECT_EQ(statusWhilePrinting[1], u"　成績一覧表を印刷しています。"_qs);
 }
 
-TEST(ReportDialog, PreviewShowsEveryPageOfTheSet)
+TEST(ReportDialog, PreviewShowsEveryPageOfTheSetOnItsOwnPaper)
 {
     Form f;
     int previewPages = -1;
+    std::vector<QSize> pageSizes;
     f.withDialog([&](ReportDialog *d) {
-        chooseOnly(d, {ReportKind::Cover, ReportKind::GradeList, ReportKind::DeviationList});
+        chooseOnly(d, {ReportKind::StudentSheets, ReportKind::Cover, ReportKind::GradeList,
+                       ReportKind::DeviationList});
         chooseClasses(d, {1, 2, 3});
         d->copiesBox->setValue(3); // the preview shows one copy
-        onModal<QPrintPreviewDialog>([&](QPrintPreviewDialog *preview) {
-            auto *widget = preview->findChild<QPrintPreviewWidget *>();
-            previewPages = widget->pageCount();
-            widget->setViewMode(QPrintPreviewWidget::SinglePageView);
-            widget->setCurrentPage(2);
+        onModal<printing::PagePreviewDialog>([&](printing::PagePreviewDialog *preview) {
+            previewPages = preview->pageCount();
+            preview->showPage(3);
+            EXPECT_EQ(preview->currentPage(), 3);
+            EXPECT_EQ(preview->pageLabel->text(),
+                      QStringLiteral("3 / %1 ページ").arg(previewPages));
+            // Zoomed out at the start: the B5 sheet above the A4 cover, each at its size.
+            for (int i = 0; i < 4; ++i)
+                preview->zoomOutButton->click();
+            preview->showPage(1);
+            EXPECT_EQ(preview->currentPage(), 1);
             shoot(preview, u"report_preview"_qs);
             preview->reject();
         });
         d->previewButton->click();
     });
-    EXPECT_EQ(previewPages, 1 + 3 + 3);
+    // The B5 sheet first, then the cover and one page per class of each list.
+    EXPECT_EQ(previewPages, 1 + 1 + 3 + 3);
     EXPECT_TRUE(f.prompter.messages.isEmpty()) << f.prompter.transcript().toStdString();
 }
 
-// Notes every print preview that comes up, however briefly.
+// Notes every page preview that comes up, however briefly.
 class PreviewWatch : public QObject
 {
 public:
     int shown = 0;
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Show && qobject_cast<QPrintPreviewDialog *>(watched))
+        if (event->type() == QEvent::Show &&
+            qobject_cast<printing::PagePreviewDialog *>(watched))
             ++shown;
         return false;
     }
 };
 
-TEST(ReportDialog, PreviewOfARunThatStopsClosesByItself)
+// A run that stops before its first page (no class chosen) shows no preview at all,
+// only the message.
+TEST(ReportDialog, PreviewOfARunThatStopsShowsNothing)
 {
     Form f;
     PreviewWatch watch;
     QApplication::instance()->installEventFilter(&watch);
-    // Closed by hand only if it is still open long after the run stopped.
-    bool stayedOpen = false;
+    // Closed by hand only if one came up and stayed.
     QTimer handClose;
     handClose.setSingleShot(true);
-    QObject::connect(&handClose, &QTimer::timeout, [&stayedOpen] {
+    QObject::connect(&handClose, &QTimer::timeout, [] {
         if (auto *preview =
-                qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget())) {
-            stayedOpen = true;
+                qobject_cast<printing::PagePreviewDialog *>(QApplication::activeModalWidget()))
             preview->reject();
-        }
     });
     f.withDialog([&](ReportDialog *d) {
         chooseOnly(d, {ReportKind::GradeList});
@@ -273,8 +282,8 @@ TEST(ReportDialog, PreviewOfARunThatStopsClosesByItself)
         d->previewButton->click();
         handClose.stop();
     });
-    EXPECT_EQ(watch.shown, 1);
-    EXPECT_FALSE(stayedOpen);
+    QApplication::instance()->removeEventFilter(&watch);
+    EXPECT_EQ(watch.shown, 0);
     EXPECT_EQ(f.prompter.messages,
               QStringList{u"印刷するクラスを「クラス別指定」で選んでください。"_qs});
 }
@@ -294,7 +303,37 @@ TEST(ReportDialog, SavesTheSetAsOnePdf)
     const QByteArray bytes = pdf.readAll();
     EXPECT_TRUE(bytes.startsWith("%PDF"));
     EXPECT_EQ(QString::fromLatin1(bytes).count(QRegularExpression(u"/Type /Page\\b"_qs)), 3);
-    EXPECT_TRUE(f.prompter.messages.isEmpty()) << f.prompter.transcript().toStdString();
+    // Asked once, with the name of this print proposed, and told where it went.
+    EXPECT_EQ(f.prompter.saveFolders.size(), 1);
+    EXPECT_TRUE(f.prompter.saveFolders.value(0).endsWith(u"_成績一覧表.pdf"_qs))
+        << f.prompter.saveFolders.value(0).toStdString();
+    EXPECT_EQ(f.prompter.messages, QStringList{printing::PdfSavedMessage(path + u".pdf"_qs)});
+}
+
+TEST(ReportDialog, ClosingWithChangedChoicesAsksToSaveThem)
+{
+    Form f;
+    // Unchanged: no question.
+    f.withDialog([](ReportDialog *) {});
+    EXPECT_TRUE(f.prompter.questions.isEmpty());
+
+    // Changed and kept with はい: the next opening shows them.
+    f.prompter.answers.enqueue(Prompter::Answer::Yes);
+    f.withDialog([](ReportDialog *d) {
+        d->schoolEdit->setText(u"第二"_qs);
+        chooseClasses(d, {2});
+    });
+    EXPECT_EQ(f.prompter.questions, QStringList{ReportDialog::SaveChangesQuestion()});
+    f.prompter.questions.clear();
+    f.prompter.answers.enqueue(Prompter::Answer::No);
+    f.withDialog([](ReportDialog *d) {
+        EXPECT_EQ(d->schoolEdit->text(), u"第二"_qs);
+        EXPECT_EQ(d->classesLabel->text(), u"２ 組"_qs);
+        d->schoolEdit->setText(u"第三"_qs);
+    });
+    // Changed and dropped with いいえ.
+    EXPECT_EQ(f.prompter.questions, QStringList{ReportDialog::SaveChangesQuestion()});
+    f.withDialog([](ReportDialog *d) { EXPECT_EQ(d->schoolEdit->text(), u"第二"_qs); });
 }
 
 TEST(ReportDialog, TwentyClassesInHalfWidthDigitsShrunkToFit)
@@ -309,9 +348,7 @@ TEST(ReportDialog, TwentyClassesInHalfWidthDigitsShrunkToFit)
     ASSERT_EQ(dialog.classBoxes.size(), 20u);
     // Class 11 sits in the third column, first row.
     EXPECT_EQ(dialog.classBoxes[10]->geometry().topLeft(), QPoint(15 + 2 * 55, 18));
-    dialog.pages->setCurrentIndex(ReportDialog::ClassesTab);
-    dialog.allClassesButton->click();
-    dialog.pages->setCurrentIndex(ReportDialog::SettingsTab);
+    // A grade whose print.dat chooses no class starts with every class.
     const QString text = u"1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20 組"_qs;
     EXPECT_EQ(dialog.classesLabel->text(), text);
     // 52 characters: 160 ÷ 52 × 2 + 1 pixels.

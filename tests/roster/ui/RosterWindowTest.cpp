@@ -6,6 +6,8 @@
 #include "data/SchoolYear.h"
 
 #include "data/YearFiles.h"
+#include "printing/ui/PrintOutput.h"
+#include "printing/ui/PrintWayDialog.h"
 #include "printing/ui/PrinterSelection.h"
 #include "printing/ui/PrinterTarget.h"
 #include "roster/RosterFields.h"
@@ -325,12 +327,18 @@ TEST(RosterWindow, PrintOffersOnePagePerClassAllSelected)
 {
     Form f;
     f.open();
+    const auto choosePrint = [] {
+        whenModal<printing::PrintWayDialog>(
+            [](printing::PrintWayDialog *way) { way->printButton->click(); });
+    };
+    choosePrint();
     if (!printing::CurrentPrinter().hasPrinter()) {
-        // Without a printer the same question as every print, then a PDF file.
+        // Without a printer the same question as every print, then one file dialog.
         f.prompter.answers.enqueue(Prompter::Answer::Yes);
         f.prompter.paths.enqueue(f.dir.path(u"roster.pdf"_qs));
         f.form->printRoster();
         EXPECT_EQ(f.prompter.questions, QStringList{printing::NoPrinterQuestion()});
+        EXPECT_EQ(f.prompter.saveFolders.size(), 1);
         EXPECT_TRUE(f.dir.read(u"roster.pdf"_qs).startsWith("%PDF"));
         return;
     }
@@ -346,6 +354,23 @@ TEST(RosterWindow, PrintOffersOnePagePerClassAllSelected)
     EXPECT_EQ(first, 1);
     EXPECT_EQ(last, 2);
     EXPECT_TRUE(all);
+}
+
+TEST(RosterWindow, PdfOfTheRosterAsksOnceAndNamesTheFile)
+{
+    Form f;
+    f.open();
+    const QString path = f.dir.path(u"meibo.pdf"_qs);
+    f.prompter.paths.enqueue(path);
+    whenModal<printing::PrintWayDialog>(
+        [](printing::PrintWayDialog *way) { way->pdfButton->click(); });
+    f.form->printRoster();
+    ASSERT_EQ(f.prompter.saveFolders.size(), 1);
+    EXPECT_TRUE(f.prompter.saveFolders[0].endsWith(u"年_名簿.pdf"_qs))
+        << f.prompter.saveFolders[0].toStdString();
+    EXPECT_TRUE(f.prompter.questions.isEmpty());
+    EXPECT_EQ(f.prompter.messages, QStringList{printing::PdfSavedMessage(path)});
+    EXPECT_TRUE(f.dir.read(u"meibo.pdf"_qs).startsWith("%PDF"));
 }
 
 TEST(NumberFillDialog, ContinuousModeAndBackFollowTheRules)

@@ -5,7 +5,12 @@
 #include "platform/ProfileFile.h"
 #include "printing/PrintProgress.h"
 #include "printing/RecordingTarget.h"
+#include "printing/ui/PagePreviewDialog.h"
+#include "printing/ui/PrintOutput.h"
+#include "reports/ConfirmationPrint.h"
 #include "reports/ReportSettings.h"
+#include "scores/ConfirmationRows.h"
+#include "scores/GridModel.h"
 #include "scores/ScoreEntryFixture.h"
 #include "scores/ui/ConfirmationPrintDialog.h"
 #include "scores/ui/RawScorePrintDialog.h"
@@ -159,6 +164,75 @@ TEST(RawScorePrintDialog, OpensFromTheStudentSheetsButton)
     form.findChild<QToolButton *>(QStringLiteral("studentSheetsButton"))->click();
     EXPECT_EQ(title, QStringLiteral("素点印刷 設定"));
     EXPECT_TRUE(QFile::exists(g.printDat())) << "closing keeps the settings";
+}
+
+TEST(RawScorePrintDialog, RangeIsTickedOnlyByARealChange)
+{
+    Slips g;
+    RawScorePrintDialog dialog(g.session, g.prompter);
+    // Tabbing through the number boxes and picking the class shown again change nothing.
+    emit dialog.fromNumberBox->editingFinished();
+    emit dialog.toNumberBox->editingFinished();
+    emit dialog.fromClassBox->activated(dialog.fromClassBox->currentIndex());
+    emit dialog.toClassBox->activated(dialog.toClassBox->currentIndex());
+    EXPECT_TRUE(dialog.allButton->isChecked());
+    dialog.toNumberBox->setValue(dialog.toNumberBox->value() == 7 ? 8 : 7);
+    emit dialog.toNumberBox->editingFinished();
+    EXPECT_TRUE(dialog.rangeButton->isChecked());
+}
+
+TEST(RawScorePrintDialog, PdfAsksOnceProposesItsOwnNameAndNamesTheFile)
+{
+    Slips g;
+    RawScorePrintDialog dialog(g.session, g.prompter);
+    const QString first = QDir(g.session.DataPath).filePath(u"slips1.pdf"_qs);
+    const QString second = QDir(g.session.DataPath).filePath(u"slips2.pdf"_qs);
+    g.prompter.paths.enqueue(first);
+    dialog.pdfButton->click();
+    g.prompter.paths.enqueue(second);
+    dialog.pdfButton->click();
+    // Each save asks for its file, proposing this print's name, never the last file.
+    ASSERT_EQ(g.prompter.saveFolders.size(), 2);
+    for (const QString &proposed : g.prompter.saveFolders)
+        EXPECT_TRUE(proposed.endsWith(u"年_1年_個表.pdf"_qs) || proposed.contains(u"_個表.pdf"_qs))
+            << proposed.toStdString();
+    EXPECT_EQ(g.prompter.messages,
+              (QStringList{printing::PdfSavedMessage(first), printing::PdfSavedMessage(second)}))
+        << "no paper message for a file";
+    EXPECT_TRUE(QFile(first).exists());
+    EXPECT_TRUE(QFile(second).exists());
+}
+
+TEST(RawScorePrintDialog, PreviewShowsOnePagePerStudent)
+{
+    Slips g;
+    RawScorePrintDialog dialog(g.session, g.prompter);
+    int pages = -1;
+    onModal<printing::PagePreviewDialog>([&](printing::PagePreviewDialog *preview) {
+        pages = preview->pageCount();
+        const QString folder = qEnvironmentVariable("KARUTEN_SHOTS");
+        if (!folder.isEmpty())
+            preview->grab().save(QDir(folder).filePath(u"slips_preview.png"_qs));
+        preview->reject();
+    });
+    dialog.previewButton->click();
+    EXPECT_EQ(pages, 5);
+    EXPECT_TRUE(g.prompter.messages.isEmpty()) << g.prompter.transcript().toStdString();
+}
+
+TEST(ConfirmationPrintDialog, PdfAsksOnceAndNamesTheFile)
+{
+    Slips g;
+    const QString path = QDir(g.session.DataPath).filePath(u"check.pdf"_qs);
+    g.prompter.paths.enqueue(path);
+    RunConfirmationPrint(nullptr, g.session, g.prompter,
+                         ConfirmationGridFromSheet(g.session, false), {1, 2},
+                         ConfirmationPrintDialog::Way::Pdf);
+    ASSERT_EQ(g.prompter.saveFolders.size(), 1);
+    EXPECT_TRUE(g.prompter.saveFolders[0].endsWith(u"_確認.pdf"_qs))
+        << g.prompter.saveFolders[0].toStdString();
+    EXPECT_EQ(g.prompter.messages, QStringList{printing::PdfSavedMessage(path)});
+    EXPECT_TRUE(QFile(path).exists());
 }
 
 } // namespace
