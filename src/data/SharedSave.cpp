@@ -3,6 +3,7 @@
 #include "data/GradeLock.h"
 #include "data/ScoreFile.h"
 #include "data/Session.h"
+#include "data/YearFiles.h"
 #include "platform/AtomicFile.h"
 #include "platform/Prompter.h"
 
@@ -187,6 +188,78 @@ SaveResult save(Session &session, Prompter &prompter, const ConflictChooser &cho
     remember(session, stateOf(path));
     writeSaver(path);
     return SaveResult::Saved;
+}
+
+SheetAttributes SheetAttributes::of(const Session &session)
+{
+    SheetAttributes a;
+    a.testName = session.TestName;
+    a.testLock = session.TestLock;
+    a.untested = session.UntestedMark;
+    a.levelCount = session.LevelCount;
+    a.levelBound = session.LevelBound;
+    std::copy(session.DisplayItem.begin(), session.DisplayItem.end(), a.displayItem.begin());
+    return a;
+}
+
+namespace {
+
+void applyAttributes(Session &session, const SheetAttributes &a)
+{
+    session.TestName = a.testName;
+    session.TestLock = a.testLock;
+    session.UntestedMark = a.untested;
+    session.LevelCount = a.levelCount;
+    session.LevelBound = a.levelBound;
+    std::copy(a.displayItem.begin(), a.displayItem.begin() + session.DisplayItem.size(),
+              session.DisplayItem.begin());
+}
+
+// What the file holds now, with each attribute this program changed since `seen` on top.
+SheetAttributes mergeAttributes(const SheetAttributes &seen, const SheetAttributes &mine,
+                                const SheetAttributes &theirs)
+{
+    SheetAttributes out = theirs;
+    for (size_t t = 1; t <= sheet::Tests; ++t) {
+        if (mine.testName[t] != seen.testName[t])
+            out.testName[t] = mine.testName[t];
+        if (mine.testLock[t] != seen.testLock[t])
+            out.testLock[t] = mine.testLock[t];
+        for (size_t s = 1; s <= sheet::Subjects; ++s)
+            if (mine.untested[t][s] != seen.untested[t][s])
+                out.untested[t][s] = mine.untested[t][s];
+    }
+    if (mine.levelCount != seen.levelCount || mine.levelBound != seen.levelBound ||
+        mine.displayItem != seen.displayItem) {
+        out.levelCount = mine.levelCount;
+        out.levelBound = mine.levelBound;
+        out.displayItem = mine.displayItem;
+    }
+    return out;
+}
+
+} // namespace
+
+bool saveSheetData(Session &session, Prompter &prompter, SheetAttributes &seen,
+                   int waitMilliseconds)
+{
+    QLockFile lock(saveLockPath(ScoreFilePath(session)));
+    lock.setStaleLockTime(StaleSaveLockMilliseconds);
+    if (!lock.tryLock(waitMilliseconds) && lock.error() == QLockFile::LockFailedError) {
+        prompter.message(QStringLiteral("ほかのコンピューターが保存中のため、テストの設定を保存"
+                                        "できませんでした。\n\nしばらくしてから、もう一度保存"
+                                        "してください。"));
+        return false;
+    }
+    const SheetAttributes mine = SheetAttributes::of(session);
+    Session onDisk = session;
+    const SheetAttributes theirs = ReadSheetData(onDisk) ? SheetAttributes::of(onDisk) : seen;
+    const SheetAttributes merged = mergeAttributes(seen, mine, theirs);
+    applyAttributes(session, merged);
+    if (!WriteSheetData(session, prompter))
+        return false;
+    seen = merged;
+    return true;
 }
 
 bool refresh(Session &session)

@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -89,6 +90,23 @@ SaveResult save(Session &session, Prompter &prompter, const ConflictChooser &cho
 // Takes the others' saves into the sheet without writing: cells this program has not
 // changed show the file's value. True when the file had changed.
 bool refresh(Session &session);
+
+// Test names, locks, untested subjects and the level table of sheet.dat, as this program
+// last read or wrote them. They change rarely, and are saved the same way: re-read under
+// the short lock, this program's changes put on top, written.
+struct SheetAttributes
+{
+    std::array<QByteArray, sheet::Tests + 1> testName;
+    std::array<QByteArray, sheet::Tests + 1> testLock;
+    std::array<std::array<QByteArray, sheet::Subjects + 1>, sheet::Tests + 1> untested;
+    std::int32_t levelCount = 0;
+    std::vector<std::int32_t> levelBound;
+    std::array<bool, 12> displayItem{};
+    static SheetAttributes of(const Session &session);
+    bool operator==(const SheetAttributes &) const = default;
+};
+bool saveSheetData(Session &session, Prompter &prompter, SheetAttributes &seen,
+                   int waitMilliseconds = 5000);
 
 // "<score file>.savelock", "<score file>.saved".
 QString saveLockPath(const QString &scoreFile);

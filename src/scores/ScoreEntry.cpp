@@ -59,6 +59,7 @@ void ScoreEntry::readSheetDataTelling()
 {
     QString warning;
     ReadSheetData(m_session, &warning);
+    m_sheetSeen = sharedsave::SheetAttributes::of(m_session);
     if (!warning.isEmpty())
         m_prompter.message(warning);
 }
@@ -346,7 +347,7 @@ bool ScoreEntry::save()
     }
     if (!storeAndWrite())
         return false;
-    const bool sheetWritten = WriteSheetData(m_session, m_prompter);
+    const bool sheetWritten = writeSheetData();
     return sheetWritten && unsavedScores() == 0;
 }
 
@@ -527,7 +528,8 @@ bool ScoreEntry::changeTest(int test)
 
 bool ScoreEntry::writeSheetData()
 {
-    return readOnly() || WriteSheetData(m_session, m_prompter);
+    // Another computer's change of a test's name or lock meanwhile is kept.
+    return readOnly() || sharedsave::saveSheetData(m_session, m_prompter, m_sheetSeen);
 }
 
 bool ScoreEntry::closeForm()

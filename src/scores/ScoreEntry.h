@@ -196,6 +196,7 @@ private:
     Presence m_presence;
     QString m_othersText;
     sharedsave::ConflictChooser m_chooseConflicts;
+    sharedsave::SheetAttributes m_sheetSeen;
     // Scores of every test as the score file holds them, by slot, test and subject.
     std::vector<std::int16_t> m_saved;
     QUndoStack m_undo;

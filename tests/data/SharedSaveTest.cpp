@@ -5,6 +5,7 @@
 
 #include "data/Presence.h"
 #include "data/SharedSave.h"
+#include "data/YearFiles.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -189,6 +190,24 @@ TEST(SharedSave, TheOwnerRuleHolds)
     const QByteArray before = t.first.readFile();
     EXPECT_EQ(sharedsave::save(t.second, t.secondPrompter, refuseConflicts()), SaveResult::Failed);
     EXPECT_EQ(t.first.readFile(), before);
+}
+
+TEST(SharedSave, TestNamesAndLocksOfTwoProgramsAreBothKept)
+{
+    TwoTeachers t;
+    ASSERT_TRUE(WriteSheetData(t.first.session, t.first.prompter));
+    ASSERT_TRUE(ReadSheetData(t.first.session) && ReadSheetData(t.second));
+    auto seenFirst = sharedsave::SheetAttributes::of(t.first.session);
+    auto seenSecond = sharedsave::SheetAttributes::of(t.second);
+    t.first.session.TestName[2] = "kimatsu";
+    t.second.TestLock[3] = "lock";
+    ASSERT_TRUE(sharedsave::saveSheetData(t.first.session, t.first.prompter, seenFirst));
+    ASSERT_TRUE(sharedsave::saveSheetData(t.second, t.secondPrompter, seenSecond));
+    Session check = t.first.session;
+    ASSERT_TRUE(ReadSheetData(check));
+    EXPECT_EQ(check.TestName[2], QByteArray("kimatsu"));
+    EXPECT_EQ(check.TestLock[3], QByteArray("lock"));
+    EXPECT_EQ(t.second.TestName[2], QByteArray("kimatsu")) << "the second program sees it too";
 }
 
 TEST(Presence, OthersAreNamedAndGoneOnesForgotten)

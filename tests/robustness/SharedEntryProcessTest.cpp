@@ -4,6 +4,7 @@
 // changed.
 #include "data/Passwords.h"
 #include "data/ScoreFile.h"
+#include "data/Session.h"
 #include "data/SheetConfig.h"
 #include "data/YearFiles.h"
 #include "platform/ScriptedPrompter.h"

@@ -2,6 +2,7 @@
 
 #include "data/Session.h"
 #include "platform/Prompter.h"
+#include "printing/CombinedTarget.h"
 #include "printing/PainterSurface.h"
 #include "printing/ui/PrintOutput.h"
 #include "printing/ui/PrinterSelection.h"
@@ -146,38 +147,55 @@ void ProgressWindow::showPage()
     m_page->adjustSize();
 }
 
+printing::PrintRequest ProgressWindow::request(const std::vector<int> &chosen)
+{
+    printing::PrintRequest request;
+    request.title = windowTitle();
+    request.folder = m_session.GradePath.isEmpty() ? m_session.DataPath : m_session.GradePath;
+    request.fileName = printing::ProposedPdfName(m_session.EditYear, m_session.EditGrade, QString(),
+                                                 QStringLiteral("成績推移"));
+    request.setup.paper = QPageSize::A4;
+    request.job = [this, chosen](printing::PrintTarget &target) {
+        return PrintProgressPages(target, m_prompter, m_session, m_progress, chosen);
+    };
+    request.print = [this, chosen] { printOnPrinter(chosen); };
+    return request;
+}
+
+// 印刷: one page per student, the printer dialog choosing the range.
+void ProgressWindow::printOnPrinter(const std::vector<int> &chosen)
+{
+    printing::PrinterSelection &printer = printing::CurrentPrinter();
+    if (!printing::PrinterReadyOrPdf(printer, m_prompter, request(chosen)))
+        return;
+    const std::optional<printing::PageRange> pages =
+        printing::ChoosePageRange(this, printer, static_cast<int>(chosen.size()));
+    if (!pages)
+        return;
+    printing::PrinterTarget printerTarget(printer);
+    printing::PageRangeTarget target(printerTarget, pages->first, pages->last);
+    PrintProgressPages(target, m_prompter, m_session, m_progress, chosen);
+}
+
 void ProgressWindow::print()
 {
     const std::vector<int> chosen = chosenSlots();
-    if (chosen.empty())
-        return;
-    std::unique_ptr<printing::PrintTarget> target =
-        printing::OpenPrintTarget(printing::CurrentPrinter(), m_prompter, m_session.DataPath);
-    if (target)
-        PrintProgressPages(*target, m_prompter, m_session, m_progress, chosen);
+    if (!chosen.empty())
+        printOnPrinter(chosen);
 }
 
 void ProgressWindow::preview()
 {
     const std::vector<int> chosen = chosenSlots();
-    if (chosen.empty())
-        return;
-    printing::ShowPrintPreview(
-        this, windowTitle(), QPageSize::A4, [this, chosen](printing::PrintTarget &target) {
-            return PrintProgressPages(target, m_prompter, m_session, m_progress, chosen);
-        });
+    if (!chosen.empty())
+        printing::ShowPrintPreview(this, m_prompter, request(chosen));
 }
 
 void ProgressWindow::saveAsPdf()
 {
     const std::vector<int> chosen = chosenSlots();
-    if (chosen.empty())
-        return;
-    printing::SaveAsPdf(m_prompter, m_session.GradePath, windowTitle(), QPageSize::A4,
-                        [this, chosen](printing::PrintTarget &target) {
-                            return PrintProgressPages(target, m_prompter, m_session, m_progress,
-                                                      chosen);
-                        });
+    if (!chosen.empty())
+        printing::SaveAsPdf(m_prompter, request(chosen));
 }
 
 void ShowProgressWindow(QWidget *parent, const Session &session, Prompter &prompter, int slot)

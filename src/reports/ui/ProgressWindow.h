@@ -2,6 +2,7 @@
 // the printed page, with 印刷 / プレビュー / PDFに保存 for this student or the whole class.
 #pragma once
 
+#include "printing/ui/PrintOutput.h"
 #include "reports/ProgressTable.h"
 
 #include <QDialog>
@@ -31,6 +32,8 @@ public:
     void saveAsPdf();
 
 private:
+    printing::PrintRequest request(const std::vector<int> &chosen);
+    void printOnPrinter(const std::vector<int> &chosen);
     void fillStudents(int classNo, int slot);
     void showPage();
 
