@@ -12,6 +12,7 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <array>
 
 using namespace scorecells;
 
@@ -235,26 +236,31 @@ void ScoreEntry::rememberJournaledScores()
         for (int subject = 1; subject <= sheet::Subjects; ++subject)
             m_journaled[static_cast<size_t>((row - 1) * sheet::Subjects + subject - 1)] =
                 scoreOfText(m_grid.cell(columnOfSubject(subject), row));
+    // From here on only cells written since can differ from what is journaled.
+    m_grid.rememberWrittenCells(true);
 }
 
 void ScoreEntry::journalChanges()
 {
     if (!journalAllowed())
         return;
+    // The cells written since the last look, in the grid's order; the rest still hold
+    // what the journal knows.
+    const auto written = m_grid.takeWrittenCells();
     const int rows = std::min(slotRows(), int(m_journaled.size() / sheet::Subjects));
     const QString scoreFile = ScoreFilePath(m_session);
-    for (int row = 1; row <= rows; ++row) {
-        for (int subject = 1; subject <= sheet::Subjects; ++subject) {
-            auto &known =
-                m_journaled[static_cast<size_t>((row - 1) * sheet::Subjects + subject - 1)];
-            const std::int16_t value = scoreOfText(m_grid.cell(columnOfSubject(subject), row));
-            if (value == known)
-                continue;
-            // A journal that cannot be written costs only the recovery, never the typing.
-            journal::append(scoreFile, m_session.FileCode,
-                            journal::Entry{currentTest(), row, subject, value});
-            known = value;
-        }
+    for (const auto &[column, row] : written) {
+        const int subject = subjectOfColumn(column);
+        if (row < 1 || row > rows || subject < 1 || subject > sheet::Subjects)
+            continue;
+        auto &known = m_journaled[static_cast<size_t>((row - 1) * sheet::Subjects + subject - 1)];
+        const std::int16_t value = scoreOfText(m_grid.cell(column, row));
+        if (value == known)
+            continue;
+        // A journal that cannot be written costs only the recovery, never the typing.
+        journal::append(scoreFile, m_session.FileCode,
+                        journal::Entry{currentTest(), row, subject, value});
+        known = value;
     }
 }
 
@@ -382,6 +388,33 @@ bool ScoreEntry::holdsUnsavedScores() const
     return false;
 }
 
+std::pair<int, int> ScoreEntry::enteredScores() const
+{
+    // The status line follows every key: up to 9000 cells are counted only when
+    // something the count depends on changed.
+    EnteredCount now;
+    now.revision = m_grid.revision();
+    now.rows = slotRows();
+    for (int subject = 1; subject <= sheet::Subjects; ++subject)
+        now.untested[static_cast<size_t>(subject)] = subjectUntested(subject);
+    if (now.revision == m_enteredCount.revision && now.rows == m_enteredCount.rows &&
+        now.untested == m_enteredCount.untested)
+        return {m_enteredCount.entered, m_enteredCount.possible};
+    for (int slot = 1; slot <= now.rows; ++slot) {
+        if (!m_session.Students[static_cast<size_t>(slot)].inUse())
+            continue;
+        for (int subject = 1; subject <= sheet::Subjects; ++subject) {
+            if (now.untested[static_cast<size_t>(subject)])
+                continue;
+            ++now.possible;
+            if (!m_grid.cell(columnOfSubject(subject), slot).isEmpty())
+                ++now.entered;
+        }
+    }
+    m_enteredCount = now;
+    return {now.entered, now.possible};
+}
+
 QString ScoreEntry::statusText() const
 {
     QStringList parts;
@@ -398,19 +431,7 @@ QString ScoreEntry::statusText() const
     if (m_scoresHidden) {
         parts << QStringLiteral("表示できません（%1）").arg(m_hiddenReason);
     } else {
-        int entered = 0;
-        int possible = 0;
-        for (int slot = 1; slot <= slotRows(); ++slot) {
-            if (!rowHoldsStudent(slot))
-                continue;
-            for (int subject = 1; subject <= sheet::Subjects; ++subject) {
-                if (subjectUntested(subject))
-                    continue;
-                ++possible;
-                if (!m_grid.cell(columnOfSubject(subject), slot).isEmpty())
-                    ++entered;
-            }
-        }
+        const auto [entered, possible] = enteredScores();
         parts << QStringLiteral("入力済み %1／%2").arg(entered).arg(possible);
     }
     if (locked())

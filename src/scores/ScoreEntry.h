@@ -5,9 +5,11 @@
 #pragma once
 
 #include "data/GradeLock.h"
+#include "data/StudentRecord.h"
 #include "scores/GridModel.h"
 
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -121,6 +123,9 @@ private:
     bool advanceHorizontally();
     bool advanceVertically();
     bool rowHoldsStudent(int row) const;
+    // Scores entered and possible for the status line, counted again only when the
+    // grid, the slots or the untested subjects changed since the last count.
+    std::pair<int, int> enteredScores() const;
     std::optional<int> firstTestedSubject(int after) const;
 
     Session &m_session;
@@ -133,6 +138,15 @@ private:
     bool m_columnSelect = false;
     bool m_headerDrag = false;
     int m_anchorColumn = 0;
+    struct EnteredCount
+    {
+        std::uint64_t revision = 0;
+        int rows = -1;
+        std::array<bool, sheet::Subjects + 1> untested{};
+        int entered = 0;
+        int possible = 0;
+    };
+    mutable EnteredCount m_enteredCount;
     // Scores of the current test by (row - 1) * Subjects + subject - 1, as last journaled.
     std::vector<std::int16_t> m_journaled;
 };
