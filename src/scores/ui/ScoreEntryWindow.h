@@ -12,6 +12,9 @@
 
 struct Session;
 class Prompter;
+namespace printing {
+class PrinterSelection;
+}
 class ScoreGridView;
 class QButtonGroup;
 class QComboBox;
@@ -67,6 +70,8 @@ private:
     void exportText();
     void showHelp();
     void setUpPrinter();
+    // The current printer, set to the remembered choice on the form's first use of it.
+    printing::PrinterSelection &printer();
     void reloadScores();
     void findStudent();
     void findNext();
@@ -87,4 +92,5 @@ private:
     std::function<bool(QWidget *)> m_chooseSchoolYear;
     bool m_closed = false;
     bool m_rebuildingTabs = false;
+    bool m_printerChosen = false;
 };

@@ -15,7 +15,7 @@ void ScoreEntryWindow::printConfirmation()
 {
     // The grid's texts as they stand, typing not yet stored included: nothing is
     // stored or written first.
-    printing::PrinterSelection &printer = printing::CurrentPrinter();
+    printing::PrinterSelection &printer = this->printer();
     SetPaperB5A4(printer, QStringLiteral("B5"));
     const int classes = std::clamp(m_session.ClassCount[m_session.EditGrade], 1, MaxClasses);
     ConfirmationPrintDialog dialog(classes, this);
@@ -31,6 +31,7 @@ void ScoreEntryWindow::printConfirmation()
 void ScoreEntryWindow::printRawScores()
 {
     m_entry.storeAndWrite();
+    printer();
     RawScorePrintDialog dialog(m_session, m_prompter, this);
     dialog.move(frameGeometry().left() + 5, geometry().top() + m_toolBar->height());
     dialog.exec();
