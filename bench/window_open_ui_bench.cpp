@@ -1,12 +1,15 @@
-// Opening the score entry form on the largest grade (1000 slots): construct, show and
-// first paint of its grid, beside the floor of a QTableWidget with the same texts.
+// Opening the score entry form and the roster editor on the largest grade (1000 slots):
+// construct, show and first paint of the grid, beside the floor of a QTableWidget with
+// the score grid's texts.
 //
 // BM_FirstOpen is the open a teacher waits for after starting the program: each open
-// runs in a fresh process (this program started again with --child=form or
-// --child=table), the two in turn. BM_WarmOpen opens both again and again in one process.
+// runs in a fresh process (this program started again with --child=form, --child=roster
+// or --child=table), in turn. BM_WarmOpen opens both again and again in one process.
 // Figures: medians in milliseconds and the ratio of the form to the table.
 #include "UiBenchSupport.h"
 
+#include "roster/ui/RosterGridView.h"
+#include "roster/ui/RosterWindow.h"
 #include "scores/ScoreEntry.h"
 
 #include <QApplication>
@@ -46,6 +49,16 @@ double openForm(bench::NamedGrade &grade)
     return ms;
 }
 
+double openRoster(bench::NamedGrade &grade)
+{
+    const auto start = Clock::now();
+    auto roster = std::make_unique<RosterWindow>(grade.session, grade.prompter);
+    waitForFirstPaint(roster.get(), roster->grid()->viewport());
+    const double ms = millisecondsSince(start);
+    roster->hide();
+    return ms;
+}
+
 // The grid's texts are read without a window and not timed: the table gets them ready.
 struct TableTexts
 {
@@ -77,6 +90,8 @@ int runChild(const char *what)
     double ms = 0;
     if (std::strcmp(what, "form") == 0) {
         ms = openForm(grade);
+    } else if (std::strcmp(what, "roster") == 0) {
+        ms = openRoster(grade);
     } else {
         TableTexts texts(grade);
         ms = openTable(texts);
@@ -95,16 +110,19 @@ double childOpen(const QString &what)
 
 void BM_FirstOpen(benchmark::State &state)
 {
-    bench::Latencies form, table;
+    bench::Latencies form, roster, table;
     for (auto _ : state) {
         for (int i = 0; i < FreshOpens; ++i) {
             form.ms.push_back(childOpen(QStringLiteral("form")));
+            roster.ms.push_back(childOpen(QStringLiteral("roster")));
             table.ms.push_back(childOpen(QStringLiteral("table")));
         }
     }
     state.counters["form_ms"] = form.quantile(0.5);
+    state.counters["roster_ms"] = roster.quantile(0.5);
     state.counters["table_ms"] = table.quantile(0.5);
     state.counters["ratio"] = form.quantile(0.5) / table.quantile(0.5);
+    state.counters["roster_ratio"] = roster.quantile(0.5) / table.quantile(0.5);
 }
 BENCHMARK(BM_FirstOpen)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -112,14 +130,17 @@ void BM_WarmOpen(benchmark::State &state)
 {
     bench::NamedGrade grade;
     TableTexts texts(grade);
-    bench::Latencies form, table;
+    bench::Latencies form, roster, table;
     for (auto _ : state) {
         form.ms.push_back(openForm(grade));
+        roster.ms.push_back(openRoster(grade));
         table.ms.push_back(openTable(texts));
     }
     state.counters["form_ms"] = form.quantile(0.5);
+    state.counters["roster_ms"] = roster.quantile(0.5);
     state.counters["table_ms"] = table.quantile(0.5);
     state.counters["ratio"] = form.quantile(0.5) / table.quantile(0.5);
+    state.counters["roster_ratio"] = roster.quantile(0.5) / table.quantile(0.5);
 }
 BENCHMARK(BM_WarmOpen)->Iterations(20)->Unit(benchmark::kMillisecond);
 
