@@ -61,15 +61,20 @@ const QString &GridModel::cell(int column, int row) const
     return m_cells[static_cast<size_t>(row) * m_columns + column];
 }
 
+std::span<const QString> GridModel::rowCells(int row) const
+{
+    if (row < 0 || row >= m_rows)
+        return {};
+    return std::span<const QString>(m_cells).subspan(static_cast<size_t>(row) * m_columns,
+                                                     static_cast<size_t>(m_columns));
+}
+
 void GridModel::setCell(int column, int row, const QString &text)
 {
     if (!inside(column, row))
         return;
-    QString &cell = m_cells[static_cast<size_t>(row) * m_columns + column];
-    if (cell != text) {
-        cell = text;
-        ++m_revision;
-    }
+    m_cells[static_cast<size_t>(row) * m_columns + column] = text;
+    ++m_revision;
     if (m_rememberWritten && !m_allWritten) {
         // Past one entry per cell the list says no more than "everything".
         if (m_written.size() >= m_cells.size()) {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <vector>
 
 // A block of cells, both corners included.
@@ -41,6 +42,9 @@ public:
     // Cells outside the grid read as empty and ignore writes.
     const QString &cell(int column, int row) const;
     void setCell(int column, int row, const QString &text);
+    // The texts of one row, left to right; empty outside the grid. For loops over
+    // thousands of cells, where looking each one up would cost more than the loop.
+    std::span<const QString> rowCells(int row) const;
 
     int columnWidth(int column) const;
     void setColumnWidth(int column, int width);
@@ -61,7 +65,7 @@ public:
     // Moves the current cell inside a selection that stays as it is.
     void setCurrentKeepingSelection(int column, int row);
 
-    // Goes up with every changed cell text and size change: equal revisions, equal texts.
+    // Goes up with every cell write and size change: equal revisions, equal texts.
     std::uint64_t revision() const { return m_revision; }
 
     // Many cell changes announced once: nested pairs allowed.

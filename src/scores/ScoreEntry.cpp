@@ -401,13 +401,15 @@ std::pair<int, int> ScoreEntry::enteredScores() const
         now.untested == m_enteredCount.untested)
         return {m_enteredCount.entered, m_enteredCount.possible};
     for (int slot = 1; slot <= now.rows; ++slot) {
-        if (!m_session.Students[static_cast<size_t>(slot)].inUse())
+        const std::span<const QString> cells = m_grid.rowCells(slot);
+        if (!m_session.Students[static_cast<size_t>(slot)].inUse() ||
+            cells.size() <= static_cast<size_t>(LastSubjectColumn))
             continue;
         for (int subject = 1; subject <= sheet::Subjects; ++subject) {
             if (now.untested[static_cast<size_t>(subject)])
                 continue;
             ++now.possible;
-            if (!m_grid.cell(columnOfSubject(subject), slot).isEmpty())
+            if (!cells[static_cast<size_t>(columnOfSubject(subject))].isEmpty())
                 ++now.entered;
         }
     }
