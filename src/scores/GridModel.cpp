@@ -23,6 +23,7 @@ void GridModel::setSize(int columns, int rows)
                 std::move(m_cells[static_cast<size_t>(r) * m_columns + c]);
     m_cells = std::move(cells);
     ++m_revision;
+    m_rowRevisions.assign(static_cast<size_t>(rows), m_revision);
     m_columns = columns;
     m_rows = rows;
     m_columnWidths.resize(static_cast<size_t>(columns), m_defaultColumnWidth);
@@ -61,6 +62,13 @@ const QString &GridModel::cell(int column, int row) const
     return m_cells[static_cast<size_t>(row) * m_columns + column];
 }
 
+std::uint64_t GridModel::rowRevision(int row) const
+{
+    if (row < 0 || row >= m_rows)
+        return 0;
+    return m_rowRevisions[static_cast<size_t>(row)];
+}
+
 std::span<const QString> GridModel::rowCells(int row) const
 {
     if (row < 0 || row >= m_rows)
@@ -74,7 +82,7 @@ void GridModel::setCell(int column, int row, const QString &text)
     if (!inside(column, row))
         return;
     m_cells[static_cast<size_t>(row) * m_columns + column] = text;
-    ++m_revision;
+    m_rowRevisions[static_cast<size_t>(row)] = ++m_revision;
     if (m_rememberWritten && !m_allWritten) {
         // Past one entry per cell the list says no more than "everything".
         if (m_written.size() >= m_cells.size()) {

@@ -67,6 +67,8 @@ public:
 
     // Goes up with every cell write and size change: equal revisions, equal texts.
     std::uint64_t revision() const { return m_revision; }
+    // The revision of the last write to `row`: a row older than a count is unchanged.
+    std::uint64_t rowRevision(int row) const;
 
     // Many cell changes announced once: nested pairs allowed.
     void beginUpdate() { ++m_updateDepth; }
@@ -93,6 +95,7 @@ private:
 
     int m_updateDepth = 0;
     std::uint64_t m_revision = 0;
+    std::vector<std::uint64_t> m_rowRevisions;
     GridRect m_changedDuringUpdate;
     bool m_rememberWritten = false;
     bool m_allWritten = false;

@@ -92,6 +92,8 @@ void ScoreEntry::resizeGrid()
 
 void ScoreEntry::openGrade(OpenMoment moment)
 {
+    // The file read may bring other students into the slots: counted again from scratch.
+    m_enteredCount = EnteredCount{};
     BuildScorePath(m_session);
     resizeGrid();
     bool access = OpenScoreFile(m_session, m_prompter, u"score");
@@ -347,6 +349,7 @@ bool ScoreEntry::reload()
 {
     const bool claimed = m_session.FileCode != -1 && m_session.FileCode == m_session.LoginCode &&
                          m_session.ScoreAccess;
+    m_enteredCount = EnteredCount{};
     bool access = OpenScoreFile(m_session, m_prompter, u"score");
     if (!access && claimed && m_session.FileCode == -1) {
         // Owned in this session but not yet written: the claim still holds.
@@ -390,31 +393,46 @@ bool ScoreEntry::holdsUnsavedScores() const
 
 std::pair<int, int> ScoreEntry::enteredScores() const
 {
-    // The status line follows every key: up to 9000 cells are counted only when
-    // something the count depends on changed.
-    EnteredCount now;
-    now.revision = m_grid.revision();
-    now.rows = slotRows();
+    // The status line follows every key: a key rewrites one row, not 1000.
+    EnteredCount &count = m_enteredCount;
+    const int rows = slotRows();
+    std::array<bool, sheet::Subjects + 1> untested{};
     for (int subject = 1; subject <= sheet::Subjects; ++subject)
-        now.untested[static_cast<size_t>(subject)] = subjectUntested(subject);
-    if (now.revision == m_enteredCount.revision && now.rows == m_enteredCount.rows &&
-        now.untested == m_enteredCount.untested)
-        return {m_enteredCount.entered, m_enteredCount.possible};
-    for (int slot = 1; slot <= now.rows; ++slot) {
-        const std::span<const QString> cells = m_grid.rowCells(slot);
-        if (!m_session.Students[static_cast<size_t>(slot)].inUse() ||
-            cells.size() <= static_cast<size_t>(LastSubjectColumn))
-            continue;
-        for (int subject = 1; subject <= sheet::Subjects; ++subject) {
-            if (now.untested[static_cast<size_t>(subject)])
-                continue;
-            ++now.possible;
-            if (!cells[static_cast<size_t>(columnOfSubject(subject))].isEmpty())
-                ++now.entered;
-        }
+        untested[static_cast<size_t>(subject)] = subjectUntested(subject);
+    const bool anew = rows != count.rows || untested != count.untested;
+    if (!anew && m_grid.revision() == count.revision)
+        return {count.entered, count.possible};
+    const int tested = static_cast<int>(std::count(untested.begin() + 1, untested.end(), false));
+    if (anew) {
+        count = EnteredCount{};
+        count.rows = rows;
+        count.untested = untested;
+        count.rowEntered.assign(static_cast<size_t>(rows) + 1, -1);
     }
-    m_enteredCount = now;
-    return {now.entered, now.possible};
+    for (int slot = 1; slot <= rows; ++slot) {
+        if (!anew && m_grid.rowRevision(slot) <= count.revision)
+            continue;
+        int &entered = count.rowEntered[static_cast<size_t>(slot)];
+        if (entered >= 0) {
+            count.entered -= entered;
+            count.possible -= tested;
+        }
+        entered = -1;
+        if (!m_session.Students[static_cast<size_t>(slot)].inUse())
+            continue;
+        entered = 0;
+        const std::span<const QString> cells = m_grid.rowCells(slot);
+        for (int subject = 1; subject <= sheet::Subjects; ++subject) {
+            const auto column = static_cast<size_t>(columnOfSubject(subject));
+            if (!untested[static_cast<size_t>(subject)] && column < cells.size() &&
+                !cells[column].isEmpty())
+                ++entered;
+        }
+        count.entered += entered;
+        count.possible += tested;
+    }
+    count.revision = m_grid.revision();
+    return {count.entered, count.possible};
 }
 
 QString ScoreEntry::statusText() const

@@ -123,8 +123,9 @@ private:
     bool advanceHorizontally();
     bool advanceVertically();
     bool rowHoldsStudent(int row) const;
-    // Scores entered and possible for the status line, counted again only when the
-    // grid, the slots or the untested subjects changed since the last count.
+    // Scores entered and possible for the status line. Only rows written since the
+    // last count are counted again (every change of the slots' students rewrites their
+    // rows); everything, when the slots or the untested subjects changed.
     std::pair<int, int> enteredScores() const;
     std::optional<int> firstTestedSubject(int after) const;
 
@@ -143,6 +144,8 @@ private:
         std::uint64_t revision = 0;
         int rows = -1;
         std::array<bool, sheet::Subjects + 1> untested{};
+        // By row: the scores entered, or -1 where the slot holds no student.
+        std::vector<int> rowEntered;
         int entered = 0;
         int possible = 0;
     };
