@@ -7,10 +7,13 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 
 namespace printing {
 
 namespace {
+
+constexpr size_t MadeFontsKept = 64;
 
 Qt::PenStyle qtPenStyle(PenStyle style)
 {
@@ -92,26 +95,37 @@ bool hasBoldFace(const QFont &font)
 
 void PainterSurface::setFont(const FontSpec &font)
 {
-    // Reports switch between a few fonts on every row; building the same font and
-    // its metrics again each time would cost more than the drawing itself.
-    if (m_ascent > 0 && font == m_fontSpec)
+    if (m_current && m_current->spec == font)
         return;
-    m_fontSpec = font;
-    m_font = toQFont(font, dpiY());
-    // Without a bold face the text is drawn once in the regular face and its outline
-    // stroked, so it looks bold and reads once.
-    m_outlineBold = font.bold && !hasBoldFace(m_font);
-    if (m_outlineBold)
-        m_font.setBold(false);
-    m_ascent = QFontMetrics(m_font, m_painter.device()).ascent();
-    m_textColor = font.color;
-    m_painter.setFont(m_font);
+    const auto made = std::find_if(m_fonts.begin(), m_fonts.end(),
+                                   [&](const MadeFont &f) { return f.spec == font; });
+    if (made != m_fonts.end()) {
+        m_current = &*made;
+    } else {
+        // A page uses a handful of fonts; a run of ever new sizes starts the list again.
+        if (m_fonts.size() >= MadeFontsKept)
+            m_fonts.clear();
+        QFont qfont = toQFont(font, dpiY());
+        // Without a bold face the text is drawn once in the regular face and its
+        // outline stroked, so it looks bold and reads once.
+        const bool outlineBold = font.bold && !hasBoldFace(qfont);
+        if (outlineBold)
+            qfont.setBold(false);
+        QFontMetrics metrics(qfont, m_painter.device());
+        m_current = &m_fonts.emplace_back(
+            MadeFont{font, std::move(qfont), std::move(metrics), outlineBold});
+    }
+    m_painter.setFont(m_current->font);
+    // A text colour that changed takes effect with the next text.
+    if (m_textPenActive)
+        m_painter.setPen(m_current->spec.color);
 }
 
 void PainterSurface::setPen(const PenSpec &pen)
 {
-    QPen qpen(pen.color, pen.width, qtPenStyle(pen.style), Qt::FlatCap, Qt::MiterJoin);
-    m_painter.setPen(qpen);
+    m_linePen = QPen(pen.color, pen.width, qtPenStyle(pen.style), Qt::FlatCap, Qt::MiterJoin);
+    m_painter.setPen(m_linePen);
+    m_textPenActive = false;
 }
 
 void PainterSurface::setBrush(const BrushSpec &brush)
@@ -119,57 +133,72 @@ void PainterSurface::setBrush(const BrushSpec &brush)
     m_painter.setBrush(QBrush(brush.color, qtBrushStyle(brush.style)));
 }
 
+void PainterSurface::useTextPen()
+{
+    if (m_textPenActive)
+        return;
+    m_painter.setPen(m_current->spec.color);
+    m_textPenActive = true;
+}
+
+void PainterSurface::useLinePen()
+{
+    if (!m_textPenActive)
+        return;
+    m_painter.setPen(m_linePen);
+    m_textPenActive = false;
+}
+
 void PainterSurface::drawText(QPoint topLeft, const QString &text)
 {
-    // Text takes the font's colour, lines keep the pen's: switch just for the text.
-    const QPen linePen = m_painter.pen();
-    m_painter.setPen(m_textColor);
-    const QPoint baseline(topLeft.x(), topLeft.y() + m_ascent);
+    useTextPen();
+    const QPoint baseline(topLeft.x(), topLeft.y() + m_current->metrics.ascent());
     m_painter.drawText(baseline, text);
-    if (m_outlineBold) {
+    if (m_current->outlineBold) {
         QPainterPath outline;
-        outline.addText(baseline, m_font, text);
-        m_painter.strokePath(outline, QPen(m_textColor, std::max(1.0, m_font.pixelSize() / 28.0)));
+        outline.addText(baseline, m_current->font, text);
+        m_painter.strokePath(outline, QPen(m_current->spec.color,
+                                           std::max(1.0, m_current->font.pixelSize() / 28.0)));
     }
-    m_painter.setPen(linePen);
 }
 
 QSize PainterSurface::textExtent(const QString &text) const
 {
-    const QFontMetrics metrics(m_font, m_painter.device());
-    return {metrics.horizontalAdvance(text), metrics.height()};
+    return {m_current->metrics.horizontalAdvance(text), m_current->metrics.height()};
 }
 
 QRect PainterSurface::measureWrappedText(const QRect &bounds, const QString &text) const
 {
-    return measureWrapped(QFontMetrics(m_font, m_painter.device()), bounds, text);
+    return measureWrapped(m_current->metrics, bounds, text);
 }
 
 void PainterSurface::drawWrappedText(const QRect &bounds, const QString &text)
 {
-    const QPen linePen = m_painter.pen();
-    m_painter.setPen(m_textColor);
+    useTextPen();
     m_painter.drawText(bounds, WrapFlags, text);
-    m_painter.setPen(linePen);
 }
 
 void PainterSurface::drawLine(QPoint from, QPoint to)
 {
+    useLinePen();
     m_painter.drawLine(from, to);
 }
 
 void PainterSurface::drawRect(const QRect &rect)
 {
+    useLinePen();
     m_painter.drawRect(rect);
 }
 
 void PainterSurface::drawRoundedRect(const QRect &rect, int radiusX, int radiusY)
 {
+    useLinePen();
     m_painter.drawRoundedRect(rect, radiusX, radiusY, Qt::AbsoluteSize);
 }
 
 void PainterSurface::drawEllipse(const QRect &rect)
 {
+    useLinePen();
     m_painter.drawEllipse(rect);
 }
 

@@ -4,6 +4,9 @@
 #include "printing/DrawingSurface.h"
 
 #include <QFont>
+#include <QFontMetrics>
+#include <QPen>
+#include <vector>
 
 class QPainter;
 
@@ -38,14 +41,27 @@ public:
     void fillRect(const QRect &rect) override;
 
 private:
+    // A font a page used, made once with its metrics: reports switch between a few
+    // fonts on every row.
+    struct MadeFont
+    {
+        FontSpec spec;
+        QFont font;
+        QFontMetrics metrics;
+        bool outlineBold = false; // bold by an outline stroke: the font has no bold face
+    };
+    // Text takes the font's colour, lines keep the pen's: the painter's pen changes
+    // only when a text follows a line or a line a text, not around every text.
+    void useTextPen();
+    void useLinePen();
+
     QPainter &m_painter;
     int m_dpi = 0; // 0: the device's own
     QSize m_pageSize;
-    FontSpec m_fontSpec;
-    QFont m_font;
-    int m_ascent = 0;
-    bool m_outlineBold = false; // bold by an outline stroke: the font has no bold face
-    QColor m_textColor = Qt::black;
+    std::vector<MadeFont> m_fonts;
+    const MadeFont *m_current = nullptr;
+    QPen m_linePen;
+    bool m_textPenActive = false;
 };
 
 } // namespace printing

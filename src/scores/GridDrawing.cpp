@@ -16,20 +16,28 @@ int textTop(const QRect &cell, int textHeight)
     return cell.y() + (cell.height() - textHeight) / 2;
 }
 
-void paint(QPainter &painter, const QRect &cell, const QString &text, const CellPaint &how)
+void paint(QPainter &painter, const QRect &cell, const QString &text, const CellPaint &how,
+           const CellFont &font)
 {
     painter.save();
     // Text wider than its cell must not spill over the neighbours' numbers.
     painter.setClipRect(cell, Qt::IntersectClip);
     painter.fillRect(cell, how.background);
-    QFont font = painter.font();
-    font.setWeight(how.weight);
-    painter.setFont(font);
+    painter.setFont(font.font());
     painter.setPen(how.text);
-    const QFontMetrics metrics(font);
-    painter.drawText(how.x, how.y + metrics.ascent(), text);
+    painter.drawText(how.x, how.y + font.metrics().ascent(), text);
     painter.restore();
 }
+
+QFont withWeight(QFont font, QFont::Weight weight)
+{
+    font.setWeight(weight);
+    return font;
+}
+
+// Longer texts (names) are many and seldom drawn twice in a row.
+constexpr qsizetype KeptWidthLength = 4;
+constexpr qsizetype KeptWidths = 1024;
 
 } // namespace
 
@@ -75,33 +83,60 @@ CellPaint centredPaint(const CellCanvas &canvas, const QRect &cell, int textWidt
     return how;
 }
 
+CellFont::CellFont(const QFont &font) : m_font(font), m_metrics(font) {}
+
+int CellFont::width(const QString &text) const
+{
+    if (text.size() > KeptWidthLength)
+        return m_metrics.horizontalAdvance(text);
+    if (const auto kept = m_widths.constFind(text); kept != m_widths.constEnd())
+        return *kept;
+    if (m_widths.size() >= KeptWidths)
+        m_widths.clear();
+    const int width = m_metrics.horizontalAdvance(text);
+    m_widths.insert(text, width);
+    return width;
+}
+
+void drawRightAligned(QPainter &painter, const CellCanvas &canvas, const QRect &cell,
+                      const QString &text, const QColor &colour, const CellFont &font)
+{
+    CellPaint how =
+        rightAlignedPaint(canvas, cell, font.width(text), font.metrics().height(), colour);
+    how.weight = font.font().weight();
+    paint(painter, cell, text, how, font);
+}
+
+void drawCentred(QPainter &painter, const CellCanvas &canvas, const QRect &cell,
+                 const QString &text, const CellFont &font, const QColor &fontColour,
+                 const QColor &background)
+{
+    const auto weight = font.font().weight();
+    paint(painter, cell, text,
+          centredPaint(canvas, cell, font.width(text), font.metrics().height(), weight, fontColour,
+                       background),
+          font);
+}
+
 void drawRightAligned(QPainter &painter, const CellCanvas &canvas, const QRect &cell,
                       const QString &text, const QColor &colour)
 {
-    const QFontMetrics metrics(painter.font());
-    CellPaint how =
-        rightAlignedPaint(canvas, cell, metrics.horizontalAdvance(text), metrics.height(), colour);
-    how.weight = painter.font().weight();
-    paint(painter, cell, text, how);
+    drawRightAligned(painter, canvas, cell, text, colour, CellFont(painter.font()));
 }
 
 void drawLeftAligned(QPainter &painter, const CellCanvas &canvas, const QRect &cell,
                      const QString &text)
 {
-    const QFontMetrics metrics(painter.font());
-    CellPaint how = leftAlignedPaint(canvas, cell, metrics.height());
-    how.weight = painter.font().weight();
-    paint(painter, cell, text, how);
+    const CellFont font(painter.font());
+    CellPaint how = leftAlignedPaint(canvas, cell, font.metrics().height());
+    how.weight = font.font().weight();
+    paint(painter, cell, text, how, font);
 }
 
 void drawCentred(QPainter &painter, const CellCanvas &canvas, const QRect &cell,
                  const QString &text, QFont::Weight weight, const QColor &fontColour,
                  const QColor &background)
 {
-    QFont font = painter.font();
-    font.setWeight(weight);
-    const QFontMetrics metrics(font);
-    paint(painter, cell, text,
-          centredPaint(canvas, cell, metrics.horizontalAdvance(text), metrics.height(), weight,
-                       fontColour, background));
+    drawCentred(painter, canvas, cell, text, CellFont(withWeight(painter.font(), weight)),
+                fontColour, background);
 }

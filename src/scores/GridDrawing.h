@@ -5,6 +5,8 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetrics>
+#include <QHash>
 #include <QRect>
 #include <QString>
 
@@ -39,6 +41,30 @@ CellPaint rightAlignedPaint(const CellCanvas &canvas, const QRect &cell, int tex
 CellPaint leftAlignedPaint(const CellCanvas &canvas, const QRect &cell, int textHeight);
 CellPaint centredPaint(const CellCanvas &canvas, const QRect &cell, int textWidth, int textHeight,
                        QFont::Weight weight, const QColor &fontColour, const QColor &background);
+
+// A font with its metrics, made once for all the cells of a paint: making them per cell
+// costs more than drawing the cell. Short texts (scores, marks) keep their width, so
+// such a text is shaped only when it is drawn.
+class CellFont
+{
+public:
+    explicit CellFont(const QFont &font);
+    const QFont &font() const { return m_font; }
+    const QFontMetrics &metrics() const { return m_metrics; }
+    int width(const QString &text) const;
+
+private:
+    QFont m_font;
+    QFontMetrics m_metrics;
+    mutable QHash<QString, int> m_widths;
+};
+
+// Draw with `font` (its weight included), as the functions below do with the painter's.
+void drawRightAligned(QPainter &painter, const CellCanvas &canvas, const QRect &cell,
+                      const QString &text, const QColor &colour, const CellFont &font);
+void drawCentred(QPainter &painter, const CellCanvas &canvas, const QRect &cell,
+                 const QString &text, const CellFont &font, const QColor &fontColour,
+                 const QColor &background);
 
 // Draw with the painter's current font.
 void drawRightAligned(QPainter &painter, const CellCanvas &canvas, const QRect &cell,

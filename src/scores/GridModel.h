@@ -4,7 +4,9 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <functional>
+#include <span>
 #include <vector>
 
 // A block of cells, both corners included.
@@ -20,6 +22,9 @@ struct GridRect
         return column >= left && column <= right && row >= top && row <= bottom;
     }
     bool isSingleCell() const { return left == right && top == bottom; }
+    bool isEmpty() const { return left > right || top > bottom; }
+    // The smallest rectangle holding both.
+    GridRect united(const GridRect &other) const;
     bool operator==(const GridRect &) const = default;
 };
 
@@ -37,6 +42,9 @@ public:
     // Cells outside the grid read as empty and ignore writes.
     const QString &cell(int column, int row) const;
     void setCell(int column, int row, const QString &text);
+    // The texts of one row, left to right; empty outside the grid. For loops over
+    // thousands of cells, where looking each one up would cost more than the loop.
+    std::span<const QString> rowCells(int row) const;
 
     int columnWidth(int column) const;
     void setColumnWidth(int column, int width);
@@ -57,20 +65,41 @@ public:
     // Moves the current cell inside a selection that stays as it is.
     void setCurrentKeepingSelection(int column, int row);
 
+    // Goes up with every cell write and size change: equal revisions, equal texts.
+    std::uint64_t revision() const { return m_revision; }
+    // The revision of the last write to `row`: a row older than a count is unchanged.
+    std::uint64_t rowRevision(int row) const;
+
     // Many cell changes announced once: nested pairs allowed.
     void beginUpdate() { ++m_updateDepth; }
     void endUpdate();
 
-    // Called after any cell text or the selection changed, so a view can repaint.
-    std::function<void()> cellsChanged;
+    // Called after cell texts changed with the block that holds them (the whole grid
+    // after a size change), so a view repaints only those; and after the selection
+    // changed.
+    std::function<void(const GridRect &)> cellsChanged;
     std::function<void()> selectionChanged;
+
+    // While on, every cell written is remembered until taken, so a caller that keeps
+    // its own copy of some cells (the score journal) looks at those alone, not at the
+    // whole grid. A size change counts as writing every cell.
+    void rememberWrittenCells(bool on);
+    // The cells written since the last call, row by row and left to right, each once.
+    std::vector<std::pair<int, int>> takeWrittenCells();
 
 private:
     bool inside(int column, int row) const;
     GridRect clamped(GridRect rect) const;
+    GridRect whole() const { return {0, 0, m_columns - 1, m_rows - 1}; }
+    void announce(const GridRect &changed);
 
     int m_updateDepth = 0;
-    bool m_changedDuringUpdate = false;
+    std::uint64_t m_revision = 0;
+    std::vector<std::uint64_t> m_rowRevisions;
+    GridRect m_changedDuringUpdate;
+    bool m_rememberWritten = false;
+    bool m_allWritten = false;
+    std::vector<std::pair<int, int>> m_written;
     int m_columns = 0;
     int m_rows = 0;
     int m_fixedColumns = 0;

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+#include <array>
 
 using namespace scorecells;
 
@@ -95,6 +96,8 @@ void ScoreEntry::resizeGrid()
 
 void ScoreEntry::openGrade(OpenMoment moment)
 {
+    // The file read may bring other students into the slots: counted again from scratch.
+    m_enteredCount = EnteredCount{};
     BuildScorePath(m_session);
     resizeGrid();
     bool access = OpenScoreFile(m_session, m_prompter, u"score");
@@ -412,27 +415,32 @@ void ScoreEntry::rememberJournaledScores()
         for (int subject = 1; subject <= sheet::Subjects; ++subject)
             m_journaled[static_cast<size_t>((row - 1) * sheet::Subjects + subject - 1)] =
                 scoreOfText(m_grid.cell(columnOfSubject(subject), row));
+    // From here on only cells written since can differ from what is journaled.
+    m_grid.rememberWrittenCells(true);
 }
 
 void ScoreEntry::journalChanges()
 {
     if (!journalAllowed())
         return;
+    // The cells written since the last look, in the grid's order; the rest still hold
+    // what the journal knows.
+    const auto written = m_grid.takeWrittenCells();
     const int rows = std::min(slotRows(), int(m_journaled.size() / sheet::Subjects));
     const QString scoreFile = ScoreFilePath(m_session);
-    for (int row = 1; row <= rows; ++row) {
-        for (int subject = 1; subject <= sheet::Subjects; ++subject) {
-            auto &known =
-                m_journaled[static_cast<size_t>((row - 1) * sheet::Subjects + subject - 1)];
-            const std::int16_t value = scoreOfText(m_grid.cell(columnOfSubject(subject), row));
-            if (value == known)
-                continue;
-            // A journal that cannot be written costs only the recovery, never the typing.
-            if (!journal::append(scoreFile, m_session.FileCode,
-                                 journal::Entry{currentTest(), row, subject, value}))
-                tellJournalFailed();
-            known = value;
-        }
+    for (const auto &[column, row] : written) {
+        const int subject = subjectOfColumn(column);
+        if (row < 1 || row > rows || subject < 1 || subject > sheet::Subjects)
+            continue;
+        auto &known = m_journaled[static_cast<size_t>((row - 1) * sheet::Subjects + subject - 1)];
+        const std::int16_t value = scoreOfText(m_grid.cell(column, row));
+        if (value == known)
+            continue;
+        // A journal that cannot be written costs only the recovery, never the typing.
+        if (!journal::append(scoreFile, m_session.FileCode,
+                             journal::Entry{currentTest(), row, subject, value}))
+            tellJournalFailed();
+        known = value;
     }
 }
 
@@ -547,6 +555,7 @@ bool ScoreEntry::reload()
 {
     const bool claimed = m_session.FileCode != -1 && m_session.FileCode == m_session.LoginCode &&
                          m_session.ScoreAccess;
+    m_enteredCount = EnteredCount{};
     bool access = OpenScoreFile(m_session, m_prompter, u"score");
     rememberSavedScores(m_session.StudentsLoaded);
     if (!access && claimed && m_session.FileCode == -1) {
@@ -590,6 +599,50 @@ bool ScoreEntry::holdsUnsavedScores() const
     return false;
 }
 
+std::pair<int, int> ScoreEntry::enteredScores() const
+{
+    // The status line follows every key: a key rewrites one row, not 1000.
+    EnteredCount &count = m_enteredCount;
+    const int rows = slotRows();
+    std::array<bool, sheet::Subjects + 1> untested{};
+    for (int subject = 1; subject <= sheet::Subjects; ++subject)
+        untested[static_cast<size_t>(subject)] = subjectUntested(subject);
+    const bool anew = rows != count.rows || untested != count.untested;
+    if (!anew && m_grid.revision() == count.revision)
+        return {count.entered, count.possible};
+    const int tested = static_cast<int>(std::count(untested.begin() + 1, untested.end(), false));
+    if (anew) {
+        count = EnteredCount{};
+        count.rows = rows;
+        count.untested = untested;
+        count.rowEntered.assign(static_cast<size_t>(rows) + 1, -1);
+    }
+    for (int slot = 1; slot <= rows; ++slot) {
+        if (!anew && m_grid.rowRevision(slot) <= count.revision)
+            continue;
+        int &entered = count.rowEntered[static_cast<size_t>(slot)];
+        if (entered >= 0) {
+            count.entered -= entered;
+            count.possible -= tested;
+        }
+        entered = -1;
+        if (!m_session.Students[static_cast<size_t>(slot)].inUse())
+            continue;
+        entered = 0;
+        const std::span<const QString> cells = m_grid.rowCells(slot);
+        for (int subject = 1; subject <= sheet::Subjects; ++subject) {
+            const auto column = static_cast<size_t>(columnOfSubject(subject));
+            if (!untested[static_cast<size_t>(subject)] && column < cells.size() &&
+                !cells[column].isEmpty())
+                ++entered;
+        }
+        count.entered += entered;
+        count.possible += tested;
+    }
+    count.revision = m_grid.revision();
+    return {count.entered, count.possible};
+}
+
 QString ScoreEntry::statusText() const
 {
     QStringList parts;
@@ -606,19 +659,7 @@ QString ScoreEntry::statusText() const
     if (m_scoresHidden) {
         parts << QStringLiteral("表示できません（%1）").arg(m_hiddenReason);
     } else {
-        int entered = 0;
-        int possible = 0;
-        for (int slot = 1; slot <= slotRows(); ++slot) {
-            if (!rowHoldsStudent(slot))
-                continue;
-            for (int subject = 1; subject <= sheet::Subjects; ++subject) {
-                if (subjectUntested(subject))
-                    continue;
-                ++possible;
-                if (!m_grid.cell(columnOfSubject(subject), slot).isEmpty())
-                    ++entered;
-            }
-        }
+        const auto [entered, possible] = enteredScores();
         parts << QStringLiteral("入力済み %1／%2").arg(entered).arg(possible);
         if (!readOnly() && !m_session.isSupervisor()) {
             const int unsaved = unsavedScores();

@@ -7,11 +7,13 @@
 #include "data/GradeLock.h"
 #include "data/Presence.h"
 #include "data/SharedSave.h"
+#include "data/StudentRecord.h"
 #include "scores/GridModel.h"
 #include "scores/GridUndo.h"
 
 #include <QString>
 #include <QUndoStack>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -178,6 +180,10 @@ private:
     bool advanceHorizontally();
     bool advanceVertically();
     bool rowHoldsStudent(int row) const;
+    // Scores entered and possible for the status line. Only rows written since the
+    // last count are counted again (every change of the slots' students rewrites their
+    // rows); everything, when the slots or the untested subjects changed.
+    std::pair<int, int> enteredScores() const;
     std::optional<int> firstTestedSubject(int after) const;
 
     Session &m_session;
@@ -190,6 +196,17 @@ private:
     bool m_columnSelect = false;
     bool m_headerDrag = false;
     int m_anchorColumn = 0;
+    struct EnteredCount
+    {
+        std::uint64_t revision = 0;
+        int rows = -1;
+        std::array<bool, sheet::Subjects + 1> untested{};
+        // By row: the scores entered, or -1 where the slot holds no student.
+        std::vector<int> rowEntered;
+        int entered = 0;
+        int possible = 0;
+    };
+    mutable EnteredCount m_enteredCount;
     // Scores of the current test by (row - 1) * Subjects + subject - 1, as last journaled.
     std::vector<std::int16_t> m_journaled;
     bool m_journalFailureShown = false;

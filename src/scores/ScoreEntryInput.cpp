@@ -142,7 +142,9 @@ void ScoreEntry::completeEntry()
         return;
     }
     m_pendingDigit = false;
-    if (const auto value = integerOf(text))
+    // "08" is stored as "8"; a cell already in that form is left alone, so the key
+    // announces one change, not two.
+    if (const auto value = integerOf(text); value && QString::number(*value) != text)
         m_grid.setCell(column, row, QString::number(*value));
     advanceCursor();
 }

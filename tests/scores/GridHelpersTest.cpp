@@ -208,3 +208,90 @@ TEST(GridDrawing, TextWiderThanItsCellStaysInsideIt)
 }
 
 } // namespace
+
+namespace {
+
+// A view repaints what the grid announces: a keystroke must not repaint the screen.
+TEST(GridModel, AnnouncesOnlyTheChangedBlock)
+{
+    GridModel grid;
+    grid.setSize(12, 10);
+    std::vector<GridRect> announced;
+    grid.cellsChanged = [&](const GridRect &rect) { announced.push_back(rect); };
+
+    grid.setCell(4, 3, QStringLiteral("85"));
+    {
+        const GridUpdate update(grid);
+        grid.setCell(6, 8, QStringLiteral("1"));
+        grid.setCell(5, 2, QStringLiteral("2"));
+        grid.setCell(40, 2, QStringLiteral("outside"));
+    }
+    grid.setSize(12, 11);
+    const std::vector<GridRect> expected{{4, 3, 4, 3}, {5, 2, 6, 8}, {0, 0, 11, 10}};
+    EXPECT_EQ(announced, expected);
+}
+
+TEST(GridModel, RemembersWrittenCellsOnceInGridOrder)
+{
+    GridModel grid;
+    grid.setSize(4, 3);
+    grid.setCell(1, 1, QStringLiteral("before"));
+    grid.rememberWrittenCells(true);
+    EXPECT_TRUE(grid.takeWrittenCells().empty()) << "writes before remembering started";
+
+    grid.setCell(3, 2, QStringLiteral("a"));
+    grid.setCell(2, 1, QStringLiteral("b"));
+    grid.setCell(3, 2, QStringLiteral("c"));
+    grid.setCell(0, 2, QStringLiteral("c")); // the same text is still a write
+    const std::vector<std::pair<int, int>> written{{2, 1}, {0, 2}, {3, 2}};
+    EXPECT_EQ(grid.takeWrittenCells(), written);
+    EXPECT_TRUE(grid.takeWrittenCells().empty());
+
+    // After a size change every cell counts as written.
+    grid.setSize(2, 2);
+    EXPECT_EQ(grid.takeWrittenCells().size(), 4u);
+    // More writes than cells: the list is the whole grid, not a longer list.
+    for (int i = 0; i < 10; ++i)
+        grid.setCell(1, 1, QString::number(i));
+    EXPECT_EQ(grid.takeWrittenCells().size(), 4u);
+}
+
+// The score grid draws with a font made once per paint; it must ink exactly what the
+// painter's own font inks.
+TEST(GridDrawing, SharedCellFontDrawsTheSamePixels)
+{
+    const auto draw = [](bool shared) {
+        QImage image(200, 20, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        CellCanvas canvas{Qt::white, Qt::black, Qt::white, Qt::black, Qt::blue};
+        QPainter painter(&image);
+        QFont font;
+        font.setPixelSize(12);
+        painter.setFont(font);
+        const CellFont normal(painter.font());
+        QFont boldFont = painter.font();
+        boldFont.setWeight(QFont::Bold);
+        const CellFont bold(boldFont);
+        for (int round = 0; round < 2; ++round) { // the second round reads kept widths
+            const QRect number(0, 0, 40, 20), name(40, 0, 100, 20), heading(140, 0, 60, 20);
+            if (shared) {
+                drawRightAligned(painter, canvas, number, QStringLiteral("85"), Qt::gray, normal);
+                drawCentred(painter, canvas, name, QStringLiteral("山田　太郎"), normal, Qt::blue,
+                            Qt::white);
+                drawCentred(painter, canvas, heading, QStringLiteral("国語"), bold, Qt::black,
+                            Qt::magenta);
+            } else {
+                drawRightAligned(painter, canvas, number, QStringLiteral("85"), Qt::gray);
+                drawCentred(painter, canvas, name, QStringLiteral("山田　太郎"), QFont::Normal,
+                            Qt::blue, Qt::white);
+                drawCentred(painter, canvas, heading, QStringLiteral("国語"), QFont::Bold,
+                            Qt::black, Qt::magenta);
+            }
+        }
+        painter.end();
+        return image;
+    };
+    EXPECT_EQ(draw(true), draw(false));
+}
+
+} // namespace

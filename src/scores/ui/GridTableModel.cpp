@@ -5,7 +5,7 @@ GridTableModel::GridTableModel(GridModel &grid, QObject *parent)
 {
     m_rows = std::max(m_grid.rowCount() - m_grid.fixedRows(), 0);
     m_columns = m_grid.columnCount();
-    m_grid.cellsChanged = [this] { gridChanged(); };
+    m_grid.cellsChanged = [this](const GridRect &changed) { gridChanged(changed); };
 }
 
 GridTableModel::~GridTableModel()
@@ -13,7 +13,7 @@ GridTableModel::~GridTableModel()
     m_grid.cellsChanged = nullptr;
 }
 
-void GridTableModel::gridChanged()
+void GridTableModel::gridChanged(const GridRect &changed)
 {
     const int rows = std::max(m_grid.rowCount() - m_grid.fixedRows(), 0);
     if (rows != m_rows || m_grid.columnCount() != m_columns) {
@@ -23,10 +23,17 @@ void GridTableModel::gridChanged()
         endResetModel();
         return;
     }
-    if (m_rows > 0 && m_columns > 0) {
-        emit dataChanged(index(0, 0), index(m_rows - 1, m_columns - 1), {Qt::DisplayRole});
-        emit headerDataChanged(Qt::Horizontal, 0, m_columns - 1);
-    }
+    // Only the changed block repaints: a keystroke touches one cell, not the screen.
+    const int left = std::max(changed.left, 0);
+    const int right = std::min(changed.right, m_columns - 1);
+    if (left > right)
+        return;
+    const int top = std::max(viewRow(changed.top), 0);
+    const int bottom = std::min(viewRow(changed.bottom), m_rows - 1);
+    if (top <= bottom)
+        emit dataChanged(index(top, left), index(bottom, right), {Qt::DisplayRole});
+    if (changed.top < m_grid.fixedRows())
+        emit headerDataChanged(Qt::Horizontal, left, right);
 }
 
 int GridTableModel::rowCount(const QModelIndex &parent) const

@@ -24,7 +24,7 @@ public:
     int viewRow(int gridRow) const { return gridRow - m_grid.fixedRows(); }
 
 private:
-    void gridChanged();
+    void gridChanged(const GridRect &changed);
 
     GridModel &m_grid;
     int m_rows = 0;

@@ -107,7 +107,6 @@ ScoreEntryWindow::ScoreEntryWindow(Session &session, Prompter &prompter, QWidget
             &ScoreEntryWindow::updateStatus);
     addTestShortcuts();
     placeWindow();
-    ApplyPrintSettings(m_session, printing::CurrentPrinter());
     m_entry.openGrade(ScoreEntry::OpenMoment::Creation);
     showGrade();
     (m_session.EntryDirection ? m_horizontal : m_vertical)->setChecked(true);
@@ -315,6 +314,7 @@ void ScoreEntryWindow::printReports()
     // The reports print what is on disk and in the sheet: the scores are saved first.
     m_entry.storeAndWrite();
     updateStatus();
+    printer();
     ReportDialog dialog(m_session, m_prompter, m_tabs->tabText(m_tabs->currentIndex()), this);
     dialog.move(frameGeometry().left() + 5, geometry().top() + m_toolBar->height());
     dialog.exec();
@@ -337,9 +337,20 @@ void ScoreEntryWindow::openSchoolYear()
     showGrade();
 }
 
+printing::PrinterSelection &ScoreEntryWindow::printer()
+{
+    // The remembered printer is chosen when the form first prints, not when it opens:
+    // asking the print system would lengthen every opening.
+    if (!m_printerChosen) {
+        ApplyPrintSettings(m_session, printing::CurrentPrinter());
+        m_printerChosen = true;
+    }
+    return printing::CurrentPrinter();
+}
+
 void ScoreEntryWindow::setUpPrinter()
 {
-    printing::PrinterSelection &printer = printing::CurrentPrinter();
+    printing::PrinterSelection &printer = this->printer();
     if (!printer.hasPrinter()) {
         m_prompter.message(QStringLiteral("プリンタがインストールされていません。"));
         return;

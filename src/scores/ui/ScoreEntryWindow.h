@@ -12,6 +12,9 @@
 
 struct Session;
 class Prompter;
+namespace printing {
+class PrinterSelection;
+}
 class ScoreGridView;
 class QButtonGroup;
 class QComboBox;
@@ -75,6 +78,8 @@ private:
     void exportText();
     void showHelp();
     void setUpPrinter();
+    // The current printer, set to the remembered choice on the form's first use of it.
+    printing::PrinterSelection &printer();
     void reloadScores();
     void undoChange();
     void findStudent();
@@ -98,4 +103,5 @@ private:
     QTimer *m_quietTimer = nullptr;
     bool m_closed = false;
     bool m_rebuildingTabs = false;
+    bool m_printerChosen = false;
 };

@@ -14,7 +14,7 @@ void ScoreEntryWindow::printConfirmation()
     // The grid's texts as they stand, typing included; the sheet takes the typing
     // too, so that every other command sees the same scores. Nothing is written.
     m_entry.storeGrid();
-    printing::PrinterSelection &printer = printing::CurrentPrinter();
+    printing::PrinterSelection &printer = this->printer();
     SetPaperB5A4(printer, QStringLiteral("B5"));
     const int classes = std::clamp(m_session.ClassCount[m_session.EditGrade], 1, MaxClasses);
     ConfirmationPrintDialog dialog(classes, this, &m_session);
@@ -28,6 +28,7 @@ void ScoreEntryWindow::printRawScores()
 {
     m_entry.storeAndWrite();
     updateStatus();
+    printer();
     RawScorePrintDialog dialog(m_session, m_prompter, this);
     dialog.move(frameGeometry().left() + 5, geometry().top() + m_toolBar->height());
     dialog.exec();

@@ -56,34 +56,61 @@ bool ScoreCellDelegate::waitsForSecondDigit(const QModelIndex &index) const
            index.row() + grid.fixedRows() == grid.currentRow();
 }
 
+void ScoreCellDelegate::beginPaint()
+{
+    for (int subject = 1; subject <= sheet::Subjects; ++subject)
+        m_untested[static_cast<size_t>(subject)] = m_entry.subjectUntested(subject);
+}
+
+const CellFont &ScoreCellDelegate::cellFont(const QFont &font) const
+{
+    if (!m_font || !(m_font->font() == font))
+        m_font.emplace(font);
+    return *m_font;
+}
+
+const CellCanvas &ScoreCellDelegate::canvas(const QPalette &palette, bool selected,
+                                            bool fixed) const
+{
+    if (palette.cacheKey() != m_paletteKey) {
+        m_paletteKey = palette.cacheKey();
+        for (int i = 0; i < 4; ++i)
+            m_canvases[static_cast<size_t>(i)] = canvasOf(palette, (i & 1) != 0, (i & 2) != 0);
+    }
+    return m_canvases[static_cast<size_t>((selected ? 1 : 0) | (fixed ? 2 : 0))];
+}
+
 void ScoreCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                               const QModelIndex &index) const
 {
     const int column = index.column();
     const bool selected = option.state & QStyle::State_Selected;
-    const CellCanvas canvas = canvasOf(option.palette, selected, column < FirstSubjectColumn);
+    const CellCanvas &canvas = this->canvas(option.palette, selected, column < FirstSubjectColumn);
     const QString text = index.data().toString().trimmed();
     painter->save();
     painter->setFont(option.font);
+    // The cells of one paint share the font, its metrics and the widths of its numbers.
+    const CellFont &font = cellFont(painter->font());
     if (column == NumberColumn) {
-        drawRightAligned(*painter, canvas, option.rect, text, canvas.window);
+        drawRightAligned(*painter, canvas, option.rect, text, canvas.window, font);
     } else if (column == SexColumn) {
-        drawCentred(*painter, canvas, option.rect, text, QFont::Normal, canvas.windowText,
-                    canvas.window);
+        drawCentred(*painter, canvas, option.rect, text, font, canvas.windowText, canvas.window);
     } else if (column == NameColumn) {
         const QString mark = index.siblingAtColumn(SexColumn).data().toString();
-        drawCentred(*painter, canvas, option.rect, text, QFont::Normal, nameColour(mark),
-                    canvas.window);
+        drawCentred(*painter, canvas, option.rect, text, font, nameColour(mark), canvas.window);
     } else if (waitsForSecondDigit(index)) {
         // A first digit waiting for its second shows as such, so the teacher sees
         // that the next key completes this cell.
         CellCanvas waiting = canvas;
         waiting.brush = WaitingDigit;
         waiting.text = Qt::black;
-        drawRightAligned(*painter, waiting, option.rect, text + u'_', waiting.window);
+        drawRightAligned(*painter, waiting, option.rect, text + u'_', waiting.window, font);
     } else {
-        const bool untested = m_entry.subjectUntested(subjectOfColumn(column));
-        drawRightAligned(*painter, canvas, option.rect, text, untested ? Grey : canvas.window);
+        const int subject = subjectOfColumn(column);
+        const bool untested =
+            subject >= 1 && subject <= sheet::Subjects && m_untested[static_cast<size_t>(subject)];
+        drawRightAligned(*painter, canvas, option.rect, text, untested ? Grey : canvas.window,
+                         font);
     }
     if (option.state & QStyle::State_HasFocus) {
         painter->setPen(QPen(canvas.windowText, 1, Qt::DotLine));

@@ -60,7 +60,8 @@ ScoreGridView::ScoreGridView(ScoreEntry &entry, QWidget *parent)
     setObjectName(QStringLiteral("scoreGrid"));
     m_model = new GridTableModel(entry.grid(), this);
     setModel(m_model);
-    setItemDelegate(new ScoreCellDelegate(entry, this));
+    m_delegate = new ScoreCellDelegate(entry, this);
+    setItemDelegate(m_delegate);
     setHorizontalHeader(new ScoreHeaderView(entry, this));
     verticalHeader()->hide();
     verticalHeader()->setMinimumSectionSize(8);
@@ -168,6 +169,26 @@ bool ScoreGridView::event(QEvent *event)
         return true;
     }
     return QTableView::event(event);
+}
+
+void ScoreGridView::paintEvent(QPaintEvent *event)
+{
+    m_delegate->beginPaint();
+    QTableView::paintEvent(event);
+}
+
+void ScoreGridView::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                                const QList<int> &roles)
+{
+    // A name is drawn in the colour of its sex mark: a changed mark repaints the name.
+    if (topLeft.isValid() && bottomRight.isValid() && topLeft.column() <= scorecells::SexColumn &&
+        bottomRight.column() >= scorecells::SexColumn &&
+        bottomRight.column() < scorecells::NameColumn) {
+        QTableView::dataChanged(topLeft, bottomRight.siblingAtColumn(scorecells::NameColumn),
+                                roles);
+        return;
+    }
+    QTableView::dataChanged(topLeft, bottomRight, roles);
 }
 
 void ScoreGridView::keyPressEvent(QKeyEvent *event)

@@ -7,6 +7,7 @@
 
 class ScoreEntry;
 class GridTableModel;
+class ScoreCellDelegate;
 class QMenu;
 
 class ScoreGridView : public QTableView
@@ -32,6 +33,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                     const QList<int> &roles = QList<int>()) override;
 
 private:
     void pushSelection();
@@ -41,6 +45,7 @@ private:
 
     ScoreEntry &m_entry;
     GridTableModel *m_model = nullptr;
+    ScoreCellDelegate *m_delegate = nullptr;
     QMenu *m_popup = nullptr;
     bool m_popupAllowed = true;
     bool m_syncing = false;
