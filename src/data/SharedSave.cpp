@@ -17,9 +17,10 @@ namespace sharedsave {
 
 namespace {
 
-// A save holds its lock for a moment; one older than this was left by a program that
-// died in the middle of a save.
-constexpr int StaleSaveLockMilliseconds = 30 * 1000;
+// A save holds its lock for a moment, even on a slow share; one older than this was
+// left by a program that died in the middle of a save (a lock file cut short as it was
+// made does not even say whose it is).
+constexpr int StaleSaveLockMilliseconds = 10 * 1000;
 
 void takeStoredFields(StudentRecord &into, const StudentRecord &from)
 {

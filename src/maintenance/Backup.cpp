@@ -409,8 +409,10 @@ void backup::setFolderRename(FolderRename rename)
 static std::optional<QString> lockedGradeMessage(const Session &session)
 {
     for (int grade = 1; grade <= backup::Grades; ++grade) {
-        const auto holder =
-            GradeLock::heldByOther(GradeScoreFilePath(session, session.EditYear, grade));
+        const QString scoreFile = GradeScoreFilePath(session, session.EditYear, grade);
+        auto holder = GradeLock::holderOf(scoreFile);
+        if (!holder || holder->stale)
+            holder = GradeLock::enteringScores(scoreFile);
         if (holder)
             return QStringLiteral(
                        "第%1学年のデータは、%2。\n\n使用が終わってからリストアしてください。")

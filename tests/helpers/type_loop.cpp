@@ -16,6 +16,18 @@
 #include <QThread>
 #include <cstdio>
 
+// A save lock left by a program killed as it made it is stale after a few seconds: the
+// teacher is told the grade is busy and saves again, as this does.
+bool saveRetrying(ScoreEntry &entry)
+{
+    for (int attempt = 0; attempt < 30; ++attempt) {
+        if (entry.storeAndWrite())
+            return true;
+        QThread::msleep(1000);
+    }
+    return false;
+}
+
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
@@ -51,11 +63,11 @@ int main(int argc, char *argv[])
         const int value = (slot * 7 + subject * 11) % 101;
         entry.grid().setCell(scorecells::columnOfSubject(subject), slot, QString::number(value));
         entry.journalChanges();
-        if (slot % 3 == 0 && !entry.storeAndWrite())
+        if (slot % 3 == 0 && !saveRetrying(entry))
             return 3;
         QThread::msleep(static_cast<unsigned long>(delay));
     }
-    if (!entry.closeForm() || !prompter.messages.isEmpty()) {
+    if (!saveRetrying(entry) || !entry.closeForm()) {
         std::fprintf(stderr, "%s\n", qPrintable(prompter.messages.join(u'\n')));
         return 4;
     }

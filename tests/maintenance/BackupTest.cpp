@@ -440,6 +440,7 @@ TEST_F(BackupTest, RestoreGivesTheGradeBackToItsOwnerOfToday)
     tmp.write(QStringLiteral("data/2007年/1年/2007)1_素点.dat"), today);
     tmp.write(gen(2, QStringLiteral("1年/2007)1_素点.dat")), before);
     tmp.write(gen(2, QStringLiteral("3年/2005)3_素点.dat")), before); // no file there today
+    setTime(tmp.path(gen(2, QStringLiteral("1年/2007)1_素点.dat"))), OldTime);
     prompter.answers.enqueue(Prompter::Answer::Ok);
 
     EXPECT_EQ(RestoreGeneration(session, prompter, 2), RestoreResult::Restored);

@@ -44,7 +44,7 @@ std::unique_ptr<QProcess> start(const TempDir &dir, int subject)
 {
     auto process = std::make_unique<QProcess>();
     process->start(QStringLiteral(KARUTEN_TYPE_LOOP_PATH),
-                   {dir.path(), QString::number(subject), QStringLiteral("15")});
+                   {dir.path(), QString::number(subject), QStringLiteral("30")});
     return process;
 }
 
@@ -83,12 +83,14 @@ TEST(SharedEntryProcesses, EveryTypedScoreIsInTheFileAfterKillsAndRestarts)
     while (chaos.elapsed() < 3000) {
         QThread::msleep(20 + random.bounded(200));
         const int i = int(random.bounded(3));
-        if (programs[i]->state() != QProcess::Running)
-            continue;
-        ::kill(static_cast<pid_t>(programs[i]->processId()), SIGKILL);
+        // One that typed to its end opens the grade again, as a teacher would.
+        if (programs[i]->state() == QProcess::Running) {
+            ::kill(static_cast<pid_t>(programs[i]->processId()), SIGKILL);
+            ++kills;
+        }
         programs[i]->waitForFinished(10000);
-        ++kills;
         programs[i] = start(dir, Subjects[i]);
+        programs[i]->waitForStarted(10000);
     }
     // Then every program types to its end; one that finished early is started once more
     // to be sure its last cells were not lost to a kill.
@@ -98,8 +100,7 @@ TEST(SharedEntryProcesses, EveryTypedScoreIsInTheFileAfterKillsAndRestarts)
             programs[i] = start(dir, Subjects[i]);
             ASSERT_TRUE(programs[i]->waitForFinished(60000));
         }
-        EXPECT_EQ(programs[i]->exitCode(), 0)
-            << programs[i]->readAllStandardError().toStdString();
+        EXPECT_EQ(programs[i]->exitCode(), 0) << programs[i]->readAllStandardError().toStdString();
     }
     EXPECT_GT(kills, 0);
 
@@ -108,9 +109,9 @@ TEST(SharedEntryProcesses, EveryTypedScoreIsInTheFileAfterKillsAndRestarts)
     for (int slot = 1; slot <= session.slotCount(); ++slot) {
         const StudentRecord &student = contents.records[size_t(slot)];
         for (int subject = 1; subject <= sheet::Subjects; ++subject) {
-            const bool typed = std::find(std::begin(Subjects), std::end(Subjects), subject) !=
-                               std::end(Subjects);
-            const int expected = typed ? (slot * 7 + subject * 11) % 101
+            const bool typed =
+                std::find(std::begin(Subjects), std::end(Subjects), subject) != std::end(Subjects);
+            const int expected = typed                  ? (slot * 7 + subject * 11) % 101
                                  : subject == Untouched ? 42
                                                         : sheet::NothingEntered;
             EXPECT_EQ(student.Score[1][size_t(subject)], expected)

@@ -315,10 +315,10 @@ void RosterWindow::undoChange(bool redo)
     m_grid->setInPlaceEditing(false);
     redo ? m_history.redo() : m_history.undo();
     m_grid->pullSelection();
-    // 番号埋込 taken back may be run again; numbers put back close it as the fill does.
+    // What the table shows decides what is offered: 番号埋込 taken back may be run
+    // again, and numbers put back close it, as the fill does.
+    m_editor.storeTable();
     updateCommands();
-    if (m_editor.table().cell(roster::NumberColumn, 1) != QStringLiteral("-9"))
-        numberFillButton->setEnabled(false);
 }
 
 void RosterWindow::saveRoster()

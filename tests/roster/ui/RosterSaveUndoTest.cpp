@@ -103,13 +103,15 @@ TEST(RosterUndo, TypedCellsPasteAndNumberFillGoBackOneStepEach)
 
     whenModal<NumberFillDialog>([](NumberFillDialog *dialog) { dialog->okButton->click(); });
     r.form->numberFillButton->click();
-    EXPECT_EQ(r.cell(roster::NumberColumn, 1), u"101"_qs);
+    // The fill numbers the empty slots and never touches a row that holds a student.
+    EXPECT_EQ(r.cell(roster::NumberColumn, 5), u"201"_qs);
+    EXPECT_EQ(r.cell(roster::NumberColumn, 1), u"-9"_qs);
     // The keys reach the form again once the dialog has gone.
     r.form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(r.form.get()));
 
     r.keys(Qt::Key_Z);
-    EXPECT_EQ(r.cell(roster::NumberColumn, 1), u"-9"_qs);
+    EXPECT_EQ(r.cell(roster::NumberColumn, 5), u"-9"_qs);
     EXPECT_TRUE(r.form->numberFillButton->isEnabled());
     EXPECT_EQ(r.cell(roster::KanaColumn, 4), u"たなか"_qs);
     r.keys(Qt::Key_Z);
