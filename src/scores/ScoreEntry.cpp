@@ -185,19 +185,20 @@ void ScoreEntry::fillFixedColumns()
     }
 }
 
+QString ScoreEntry::sheetScoreText(int row, int subject) const
+{
+    const StudentRecord &student = m_session.Students[static_cast<size_t>(row)];
+    return student.inUse() ? textOfScore(student.Score[static_cast<size_t>(currentTest())]
+                                                      [static_cast<size_t>(subject)])
+                           : QString();
+}
+
 void ScoreEntry::fillScores()
 {
     const GridUpdate update(m_grid);
-    const size_t test = static_cast<size_t>(currentTest());
-    for (int row = 1; row <= slotRows(); ++row) {
-        const StudentRecord &student = m_session.Students[static_cast<size_t>(row)];
-        for (int subject = 1; subject <= sheet::Subjects; ++subject) {
-            const QString text =
-                student.inUse() ? textOfScore(student.Score[test][static_cast<size_t>(subject)])
-                                : QString();
-            m_grid.setCell(columnOfSubject(subject), row, text);
-        }
-    }
+    for (int row = 1; row <= slotRows(); ++row)
+        for (int subject = 1; subject <= sheet::Subjects; ++subject)
+            m_grid.setCell(columnOfSubject(subject), row, sheetScoreText(row, subject));
 }
 
 void ScoreEntry::blankScores()
@@ -283,17 +284,12 @@ void ScoreEntry::showSheetScores()
 {
     if (m_scoresHidden)
         return;
-    const size_t test = static_cast<size_t>(currentTest());
-    for (int row = 1; row <= slotRows(); ++row) {
-        const StudentRecord &student = m_session.Students[static_cast<size_t>(row)];
+    for (int row = 1; row <= slotRows(); ++row)
         for (int subject = 1; subject <= sheet::Subjects; ++subject) {
-            const QString text =
-                student.inUse() ? textOfScore(student.Score[test][static_cast<size_t>(subject)])
-                                : QString();
+            const QString text = sheetScoreText(row, subject);
             if (m_grid.cell(columnOfSubject(subject), row) != text)
                 m_grid.setCell(columnOfSubject(subject), row, text);
         }
-    }
     rememberJournaledScores();
 }
 

@@ -154,6 +154,8 @@ private:
     // Says once per window that typing is not being journaled.
     void tellJournalFailed();
     bool askAboutConflicts(QList<sharedsave::Conflict> &conflicts);
+    // The text a score cell of the test shows for the sheet as it is.
+    QString sheetScoreText(int row, int subject) const;
     // Puts the sheet's scores of the test into the cells that show another value.
     void showSheetScores();
     void rebaseJournal();
