@@ -250,6 +250,16 @@ bool ScoreEntry::storeAndWrite()
     return true;
 }
 
+QString ScoreEntry::describeConflict(const sharedsave::Conflict &c) const
+{
+    const StudentRecord &student = m_session.Students[size_t(c.slot)];
+    return QStringLiteral("%1 %2　%3　%4")
+        .arg(student.ClassNo[m_session.EditGrade])
+        .arg(cp932::toDisplay(student.Name.toByteArray()).trimmed(),
+             columnTitles()[columnOfSubject(c.subject)],
+             cp932::toDisplay(m_session.TestName[size_t(c.test)]).trimmed());
+}
+
 bool ScoreEntry::askAboutConflicts(QList<sharedsave::Conflict> &conflicts)
 {
     const QString saver = sharedsave::saverText(ScoreFilePath(m_session));
@@ -259,13 +269,8 @@ bool ScoreEntry::askAboutConflicts(QList<sharedsave::Conflict> &conflicts)
             lines << QStringLiteral("ほかに %1 件").arg(conflicts.size() - 10);
             break;
         }
-        const StudentRecord &student = m_session.Students[size_t(c.slot)];
-        lines << QStringLiteral("%1 %2　%3　%4：この画面 %5 ／ ファイル %6")
-                     .arg(student.ClassNo[m_session.EditGrade])
-                     .arg(cp932::toDisplay(student.Name.toByteArray()).trimmed(),
-                          columnTitles()[columnOfSubject(c.subject)],
-                          cp932::toDisplay(m_session.TestName[size_t(c.test)]).trimmed(),
-                          textOfScore(c.mine), textOfScore(c.theirs));
+        lines << QStringLiteral("%1：この画面 %2 ／ ファイル %3")
+                     .arg(describeConflict(c), textOfScore(c.mine), textOfScore(c.theirs));
     }
     const QString question =
         QStringLiteral("次の %1 件の点数は、%2 も別の値で保存しています。\n\n")

@@ -62,6 +62,8 @@ public:
     bool typingUnderWay() const { return m_pendingDigit; }
     // Who decides the cells another computer saved with other values; without one the
     // teacher is asked once for all of them through the prompter.
+    // "101 岡田　陽翔　数学　１学期 中間": the cell of a conflict, for the teacher.
+    QString describeConflict(const sharedsave::Conflict &conflict) const;
     void setConflictChooser(sharedsave::ConflictChooser choose)
     {
         m_chooseConflicts = std::move(choose);

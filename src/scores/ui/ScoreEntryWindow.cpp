@@ -1,5 +1,6 @@
 #include "scores/ui/ScoreEntryWindow.h"
 
+#include "data/ScoreFile.h"
 #include "data/Session.h"
 #include "data/YearFiles.h"
 #include "platform/Cp932.h"
@@ -11,6 +12,7 @@
 #include "reports/ui/ReportDialog.h"
 #include "scores/SheetAttributes.h"
 #include "scores/TextImport.h"
+#include "scores/ui/ConflictDialog.h"
 #include "scores/ui/ScoreGridView.h"
 #include "scores/ui/TestLockDialog.h"
 #include "scores/ui/TextExportDialog.h"
@@ -55,6 +57,17 @@ ScoreEntryWindow::ScoreEntryWindow(Session &session, Prompter &prompter, QWidget
     formFont.setPixelSize(12);
     setFont(formFont);
     m_entry.prepare();
+    // Scores another computer saved with other values are chosen cell by cell.
+    m_entry.setConflictChooser([this](QList<sharedsave::Conflict> &conflicts) {
+        ConflictDialog dialog(
+            conflicts,
+            [this](const sharedsave::Conflict &c) { return m_entry.describeConflict(c); },
+            sharedsave::saverText(ScoreFilePath(m_session)), this);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        conflicts = dialog.chosen();
+        return true;
+    });
 
     QFont gridFont(QStringLiteral("ＭＳ ゴシック"));
     gridFont.setPixelSize(12);
