@@ -47,6 +47,9 @@ TEST(ReportDialogCups, CoverAndGradeListArriveAsTwoJobs)
     dialog.reportBoxes[static_cast<size_t>(ReportKind::Cover)]->setChecked(true);
     dialog.reportBoxes[static_cast<size_t>(ReportKind::GradeList)]->setChecked(true);
     dialog.pages->setCurrentIndex(ReportDialog::ClassesTab);
+    // A grade without a choice of its own starts with every class chosen: two only.
+    for (QCheckBox *box : dialog.classBoxes)
+        box->setChecked(false);
     dialog.classBoxes[0]->setChecked(true);
     dialog.classBoxes[1]->setChecked(true);
     dialog.pages->setCurrentIndex(ReportDialog::SettingsTab);
