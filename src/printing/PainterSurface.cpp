@@ -95,10 +95,10 @@ bool hasBoldFace(const QFont &font)
 
 void PainterSurface::setFont(const FontSpec &font)
 {
-    if (m_current && m_current->spec == font)
+    if (m_current && m_current->fontSpec == font)
         return;
     const auto made = std::find_if(m_fonts.begin(), m_fonts.end(),
-                                   [&](const MadeFont &f) { return f.spec == font; });
+                                   [&](const MadeFont &f) { return f.fontSpec == font; });
     if (made != m_fonts.end()) {
         m_current = &*made;
     } else {
@@ -118,7 +118,7 @@ void PainterSurface::setFont(const FontSpec &font)
     m_painter.setFont(m_current->font);
     // A text colour that changed takes effect with the next text.
     if (m_textPenActive)
-        m_painter.setPen(m_current->spec.color);
+        m_painter.setPen(m_current->fontSpec.color);
 }
 
 void PainterSurface::setPen(const PenSpec &pen)
@@ -137,7 +137,7 @@ void PainterSurface::useTextPen()
 {
     if (m_textPenActive)
         return;
-    m_painter.setPen(m_current->spec.color);
+    m_painter.setPen(m_current->fontSpec.color);
     m_textPenActive = true;
 }
 
@@ -157,7 +157,7 @@ void PainterSurface::drawText(QPoint topLeft, const QString &text)
     if (m_current->outlineBold) {
         QPainterPath outline;
         outline.addText(baseline, m_current->font, text);
-        m_painter.strokePath(outline, QPen(m_current->spec.color,
+        m_painter.strokePath(outline, QPen(m_current->fontSpec.color,
                                            std::max(1.0, m_current->font.pixelSize() / 28.0)));
     }
 }

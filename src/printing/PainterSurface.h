@@ -45,7 +45,7 @@ private:
     // fonts on every row.
     struct MadeFont
     {
-        FontSpec spec;
+        FontSpec fontSpec;
         QFont font;
         QFontMetrics metrics;
         bool outlineBold = false; // bold by an outline stroke: the font has no bold face

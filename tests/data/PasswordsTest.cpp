@@ -345,16 +345,23 @@ TEST(ChangePassword, ScoreFilesOfTheOldPasswordMoveToTheNewOneAndOpenWithIt)
     EXPECT_TRUE(session.ScoreAccess);
 }
 
-// Another computer with one of the password's grades open would save it back under the
-// old code, and the grade would open for nobody: the change waits.
-TEST(ChangePassword, WaitsWhileAnotherComputerHasOneOfItsGradesOpen)
+// The session of a login with the password "abc", registered in slot 1.
+Session loggedInAsAbc(const TempDir &dir)
 {
-    TempDir dir;
     Session session = sessionIn(dir);
     session.PassWordCode = {-1, abcCode, -1, -1, -1, -1};
     session.LoginCode = abcCode;
     session.LoginSlot = 1;
     session.LoginAltCode = *AltPasswordCode(QStringLiteral("abc"));
+    return session;
+}
+
+// Another computer with one of the password's grades open would save it back under the
+// old code, and the grade would open for nobody: the change waits.
+TEST(ChangePassword, WaitsWhileAnotherComputerHasOneOfItsGradesOpen)
+{
+    TempDir dir;
+    Session session = loggedInAsAbc(dir);
     const QString own = QStringLiteral("2007年/1年/2007)1_素点.dat");
     const QByteArray file = fixture::emptyRecord().repeated(3) + fixture::trailer("95556");
     dir.write(own, file);
@@ -380,11 +387,7 @@ TEST(ChangePassword, WaitsWhileAnotherComputerHasOneOfItsGradesOpen)
 TEST(ChangePassword, AScoreFileThatCannotBeRewrittenIsNamedInTheCount)
 {
     TempDir dir;
-    Session session = sessionIn(dir);
-    session.PassWordCode = {-1, abcCode, -1, -1, -1, -1};
-    session.LoginCode = abcCode;
-    session.LoginSlot = 1;
-    session.LoginAltCode = *AltPasswordCode(QStringLiteral("abc"));
+    Session session = loggedInAsAbc(dir);
     const QString own = QStringLiteral("2007年/1年/2007)1_素点.dat");
     const QByteArray file = fixture::emptyRecord().repeated(100) + fixture::trailer("95556");
     dir.write(own, file);

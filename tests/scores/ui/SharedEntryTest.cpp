@@ -21,6 +21,19 @@ using scorecells::columnOfSubject;
 
 namespace {
 
+// Four students of a grade, on disk with their sheet.dat.
+struct SharedGrade : Grade
+{
+    SharedGrade()
+    {
+        numberAllSlots();
+        for (int slot : {1, 2, 4, 5})
+            addStudent(slot, slot % 2, "生徒", {slot, 50 + slot});
+        writeFile();
+        WriteSheetData(session, prompter);
+    }
+};
+
 std::unique_ptr<ScoreEntryWindow> openWindow(Session &session, Prompter &prompter)
 {
     auto form = std::make_unique<ScoreEntryWindow>(session, prompter);
@@ -31,12 +44,7 @@ std::unique_ptr<ScoreEntryWindow> openWindow(Session &session, Prompter &prompte
 
 TEST(SharedEntry, ASaveInOneWindowAppearsInTheOtherWithoutMovingItsCursor)
 {
-    Grade g;
-    g.numberAllSlots();
-    for (int slot : {1, 2, 4, 5})
-        g.addStudent(slot, slot % 2, "生徒", {slot, 50 + slot});
-    g.writeFile();
-    WriteSheetData(g.session, g.prompter);
+    SharedGrade g;
     Session otherSession = g.session;
     ScriptedPrompter otherPrompter;
 
@@ -72,12 +80,7 @@ TEST(SharedEntry, ASaveInOneWindowAppearsInTheOtherWithoutMovingItsCursor)
 // teacher's tick decides; without one the file's value stays.
 TEST(SharedEntry, ACellBothChangedIsChosenInTheConflictList)
 {
-    Grade g;
-    g.numberAllSlots();
-    for (int slot : {1, 2, 4, 5})
-        g.addStudent(slot, slot % 2, "生徒", {slot, 50 + slot});
-    g.writeFile();
-    WriteSheetData(g.session, g.prompter);
+    SharedGrade g;
     Session otherSession = g.session;
     ScriptedPrompter otherPrompter;
     auto mine = openWindow(g.session, g.prompter);
