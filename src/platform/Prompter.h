@@ -35,3 +35,37 @@ public:
                                    const QString &filter) = 0;
     virtual QString chooseFolder(const QString &caption, const QString &folder) = 0;
 };
+
+// A prompter that hands everything on to another one: the base of those that change
+// one thing (a message left out, status texts shown in a form of their own).
+class ForwardingPrompter : public Prompter
+{
+public:
+    explicit ForwardingPrompter(Prompter &inner) : m_inner(inner) {}
+
+    void message(const QString &text) override { m_inner.message(text); }
+    Answer ask(const QString &text, Buttons buttons) override { return m_inner.ask(text, buttons); }
+    Answer askSafely(const QString &text, Buttons buttons) override
+    {
+        return m_inner.askSafely(text, buttons);
+    }
+    void beep() override { m_inner.beep(); }
+    void status(const QString &text) override { m_inner.status(text); }
+    QString chooseOpenFile(const QString &caption, const QString &folder,
+                           const QString &filter) override
+    {
+        return m_inner.chooseOpenFile(caption, folder, filter);
+    }
+    QString chooseSaveFile(const QString &caption, const QString &folder,
+                           const QString &filter) override
+    {
+        return m_inner.chooseSaveFile(caption, folder, filter);
+    }
+    QString chooseFolder(const QString &caption, const QString &folder) override
+    {
+        return m_inner.chooseFolder(caption, folder);
+    }
+
+private:
+    Prompter &m_inner;
+};

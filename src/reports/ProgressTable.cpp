@@ -13,35 +13,16 @@ namespace {
 
 // Passes every message on except the one a test without three-subject scores gives:
 // such a test is part of the year, not a fault the teacher must hear of fifteen times.
-class QuietNoScoresPrompter : public Prompter
+class QuietNoScoresPrompter : public ForwardingPrompter
 {
 public:
-    explicit QuietNoScoresPrompter(Prompter &inner) : m_inner(inner) {}
+    using ForwardingPrompter::ForwardingPrompter;
 
     void message(const QString &text) override
     {
         if (text != NoScoresMessage())
-            m_inner.message(text);
+            ForwardingPrompter::message(text);
     }
-    Answer ask(const QString &text, Buttons buttons) override { return m_inner.ask(text, buttons); }
-    void beep() override { m_inner.beep(); }
-    QString chooseOpenFile(const QString &caption, const QString &folder,
-                           const QString &filter) override
-    {
-        return m_inner.chooseOpenFile(caption, folder, filter);
-    }
-    QString chooseSaveFile(const QString &caption, const QString &folder,
-                           const QString &filter) override
-    {
-        return m_inner.chooseSaveFile(caption, folder, filter);
-    }
-    QString chooseFolder(const QString &caption, const QString &folder) override
-    {
-        return m_inner.chooseFolder(caption, folder);
-    }
-
-private:
-    Prompter &m_inner;
 };
 
 bool gradeHasEntries(const Session &session, int test)

@@ -57,35 +57,3 @@ bool TypedCellCommand::mergeWith(const QUndoCommand *other)
     m_entryOpen = next->m_entryOpen;
     return true;
 }
-
-EditCommand::EditCommand(CellChanges changes, ApplyCells apply)
-    : GridChangeCommand(QStringLiteral("入力"), std::move(changes), std::move(apply))
-{}
-
-PaletteCommand::PaletteCommand(CellChanges changes, ApplyCells apply)
-    : GridChangeCommand(QStringLiteral("性別"), std::move(changes), std::move(apply))
-{}
-
-NumberFillCommand::NumberFillCommand(CellChanges changes, ApplyCells apply)
-    : GridChangeCommand(QStringLiteral("番号埋込"), std::move(changes), std::move(apply))
-{}
-
-PasteCommand::PasteCommand(CellChanges changes, ApplyCells apply)
-    : GridChangeCommand(QStringLiteral("貼り付け"), std::move(changes), std::move(apply))
-{}
-
-CutCommand::CutCommand(CellChanges changes, ApplyCells apply)
-    : GridChangeCommand(QStringLiteral("切り取り"), std::move(changes), std::move(apply))
-{}
-
-DeleteCommand::DeleteCommand(CellChanges changes, ApplyCells apply)
-    : GridChangeCommand(QStringLiteral("削除"), std::move(changes), std::move(apply))
-{}
-
-FillCommand::FillCommand(CellChanges changes, ApplyCells apply)
-    : GridChangeCommand(QStringLiteral("一括入力"), std::move(changes), std::move(apply))
-{}
-
-ImportCommand::ImportCommand(CellChanges changes, ApplyCells apply)
-    : GridChangeCommand(QStringLiteral("テキスト読込"), std::move(changes), std::move(apply))
-{}

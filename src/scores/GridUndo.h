@@ -66,54 +66,35 @@ private:
     bool m_entryOpen;
 };
 
+// One step of one kind of change, named `Name` in the history.
+template <const char16_t *Name> class NamedGridChange : public GridChangeCommand
+{
+public:
+    NamedGridChange(CellChanges changes, ApplyCells apply)
+        : GridChangeCommand(QString::fromUtf16(Name), std::move(changes), std::move(apply))
+    {}
+};
+
+namespace gridundo {
+inline constexpr char16_t Edit[] = u"入力";
+inline constexpr char16_t Palette[] = u"性別";
+inline constexpr char16_t NumberFill[] = u"番号埋込";
+inline constexpr char16_t Paste[] = u"貼り付け";
+inline constexpr char16_t Cut[] = u"切り取り";
+inline constexpr char16_t Delete[] = u"削除";
+inline constexpr char16_t Fill[] = u"一括入力";
+inline constexpr char16_t Import[] = u"テキスト読込";
+} // namespace gridundo
+
 // Cells typed in place, as the roster's editor commits them.
-class EditCommand : public GridChangeCommand
-{
-public:
-    EditCommand(CellChanges changes, ApplyCells apply);
-};
-
+using EditCommand = NamedGridChange<gridundo::Edit>;
 // The roster's sex palette over the selection.
-class PaletteCommand : public GridChangeCommand
-{
-public:
-    PaletteCommand(CellChanges changes, ApplyCells apply);
-};
-
+using PaletteCommand = NamedGridChange<gridundo::Palette>;
 // 番号埋込: class numbers and sexes for every slot.
-class NumberFillCommand : public GridChangeCommand
-{
-public:
-    NumberFillCommand(CellChanges changes, ApplyCells apply);
-};
-
-class PasteCommand : public GridChangeCommand
-{
-public:
-    PasteCommand(CellChanges changes, ApplyCells apply);
-};
-
-class CutCommand : public GridChangeCommand
-{
-public:
-    CutCommand(CellChanges changes, ApplyCells apply);
-};
-
-class DeleteCommand : public GridChangeCommand
-{
-public:
-    DeleteCommand(CellChanges changes, ApplyCells apply);
-};
-
+using NumberFillCommand = NamedGridChange<gridundo::NumberFill>;
+using PasteCommand = NamedGridChange<gridundo::Paste>;
+using CutCommand = NamedGridChange<gridundo::Cut>;
+using DeleteCommand = NamedGridChange<gridundo::Delete>;
 // The 削除 / 欠席 / 100 buttons over the selection.
-class FillCommand : public GridChangeCommand
-{
-public:
-    FillCommand(CellChanges changes, ApplyCells apply);
-};
-
-class ImportCommand : public GridChangeCommand
-{
-public:
-    ImportCommand(CellChanges changes, ApplyCells apply);
-};
+using FillCommand = NamedGridChange<gridundo::Fill>;
+using ImportCommand = NamedGridChange<gridundo::Import>;

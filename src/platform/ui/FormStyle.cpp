@@ -1,7 +1,9 @@
 #include "platform/ui/FormStyle.h"
 
 #include <QButtonGroup>
+#include <QDialog>
 #include <QDialogButtonBox>
+#include <QHBoxLayout>
 #include <QIcon>
 #include <QLineEdit>
 #include <QPushButton>
@@ -80,6 +82,23 @@ QRadioButton *groupedRadio(const QString &name, const QString &text, QButtonGrou
     button->setObjectName(name);
     group->addButton(button);
     return button;
+}
+
+QDialog *findDialog(QWidget *parent, QLineEdit *&text, const QString &hint,
+                    const std::function<void()> &next)
+{
+    auto *dialog = new QDialog(parent);
+    dialog->setObjectName(QStringLiteral("findDialog"));
+    dialog->setWindowTitle(QStringLiteral("検索"));
+    text = new QLineEdit(dialog);
+    text->setPlaceholderText(hint);
+    auto *button = new QPushButton(QStringLiteral("次を検索(&F)"), dialog);
+    button->setDefault(true);
+    QObject::connect(button, &QPushButton::clicked, dialog, next);
+    auto *row = new QHBoxLayout(dialog);
+    row->addWidget(text);
+    row->addWidget(button);
+    return dialog;
 }
 
 } // namespace formstyle

@@ -5,8 +5,10 @@
 #include <QColor>
 #include <QKeySequence>
 #include <QMenu>
+#include <functional>
 
 class QButtonGroup;
+class QDialog;
 class QDialogButtonBox;
 class QLineEdit;
 class QPushButton;
@@ -60,5 +62,11 @@ QAction *addFormCommand(Form *form, QMenu *menu, const QString &text, const QKey
     QObject::connect(action, &QAction::triggered, form, handler);
     return action;
 }
+
+// The small 検索 window of the score and roster forms: a text box (returned in
+// `text`, with `hint` shown while empty) and 次を検索, the default button, which calls
+// `next`.
+QDialog *findDialog(QWidget *parent, QLineEdit *&text, const QString &hint,
+                    const std::function<void()> &next);
 
 } // namespace formstyle

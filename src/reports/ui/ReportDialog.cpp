@@ -43,43 +43,21 @@ const std::array<int, 3> RankBases = {3, 5, 9};
 
 // Shows the run's status texts in the dialog's status line and passes everything
 // else to the program's prompter.
-class ReportDialog::StatusPrompter : public Prompter
+class ReportDialog::StatusPrompter : public ForwardingPrompter
 {
 public:
-    StatusPrompter(Prompter &inner, QLabel *&label) : m_inner(inner), m_label(label) {}
+    StatusPrompter(Prompter &inner, QLabel *&label) : ForwardingPrompter(inner), m_label(label) {}
 
-    void message(const QString &text) override { m_inner.message(text); }
-    Answer ask(const QString &text, Buttons buttons) override { return m_inner.ask(text, buttons); }
-    Answer askSafely(const QString &text, Buttons buttons) override
-    {
-        return m_inner.askSafely(text, buttons);
-    }
-    void beep() override { m_inner.beep(); }
     void status(const QString &text) override
     {
-        m_inner.status(text);
+        ForwardingPrompter::status(text);
         if (m_label) {
             m_label->setText(text);
             m_label->repaint();
         }
     }
-    QString chooseOpenFile(const QString &caption, const QString &folder,
-                           const QString &filter) override
-    {
-        return m_inner.chooseOpenFile(caption, folder, filter);
-    }
-    QString chooseSaveFile(const QString &caption, const QString &folder,
-                           const QString &filter) override
-    {
-        return m_inner.chooseSaveFile(caption, folder, filter);
-    }
-    QString chooseFolder(const QString &caption, const QString &folder) override
-    {
-        return m_inner.chooseFolder(caption, folder);
-    }
 
 private:
-    Prompter &m_inner;
     QLabel *&m_label;
 };
 

@@ -550,19 +550,9 @@ void RosterWindow::importText()
 
 void RosterWindow::findStudent()
 {
-    if (!m_find) {
-        m_find = new QDialog(this);
-        m_find->setObjectName(QStringLiteral("findDialog"));
-        m_find->setWindowTitle(QStringLiteral("検索"));
-        m_findText = new QLineEdit(m_find);
-        m_findText->setPlaceholderText(QStringLiteral("番号・氏名・ふりがな"));
-        auto *next = new QPushButton(QStringLiteral("次を検索(&F)"), m_find);
-        next->setDefault(true);
-        connect(next, &QPushButton::clicked, this, &RosterWindow::findNext);
-        auto *row = new QHBoxLayout(m_find);
-        row->addWidget(m_findText);
-        row->addWidget(next);
-    }
+    if (!m_find)
+        m_find = formstyle::findDialog(this, m_findText, QStringLiteral("番号・氏名・ふりがな"),
+                                       [this] { findNext(); });
     m_find->show();
     m_find->raise();
     m_findText->setFocus();

@@ -5,6 +5,7 @@
 #include "data/YearFiles.h"
 #include "platform/Cp932.h"
 #include "platform/Prompter.h"
+#include "platform/ui/FormStyle.h"
 #include "platform/ui/HelpWindow.h"
 #include "printing/ui/PrintSettings.h"
 #include "printing/ui/PrinterSelection.h"
@@ -427,18 +428,8 @@ void ScoreEntryWindow::reloadScores()
 
 void ScoreEntryWindow::findStudent()
 {
-    if (!m_find) {
-        m_find = new QDialog(this);
-        m_find->setObjectName(QStringLiteral("findDialog"));
-        m_find->setWindowTitle(QStringLiteral("検索"));
-        m_findText = new QLineEdit(m_find);
-        auto *next = new QPushButton(QStringLiteral("次を検索(&F)"), m_find);
-        next->setDefault(true);
-        connect(next, &QPushButton::clicked, this, &ScoreEntryWindow::findNext);
-        auto *row = new QHBoxLayout(m_find);
-        row->addWidget(m_findText);
-        row->addWidget(next);
-    }
+    if (!m_find)
+        m_find = formstyle::findDialog(this, m_findText, QString(), [this] { findNext(); });
     m_find->show();
     m_find->raise();
     m_findText->setFocus();
