@@ -2,6 +2,7 @@
 #include "calc/Statistics.h"
 #include "data/ScoreFile.h"
 #include "data/Session.h"
+#include "data/SheetConfig.h"
 #include "platform/Cp932.h"
 #include "platform/ProfileFile.h"
 #include "platform/Prompter.h"
@@ -206,6 +207,10 @@ bool SaveRawScoreSlipSettings(const Session &session, Prompter &prompter,
 bool SlipsUseFiveSubjects(const Session &session)
 {
     const auto test = static_cast<size_t>(std::clamp(session.TestNo, 1, sheet::Tests));
+    // A subject the test is marked to hold keeps its column before anyone is entered.
+    for (size_t s = 6; s <= 9; ++s)
+        if (session.UntestedMark[test][s] != NotTestedMark())
+            return false;
     const int slotTotal = static_cast<int>(
         std::min<qint64>(session.slotCount(), static_cast<qint64>(session.Students.size()) - 1));
     for (int slot = 1; slot <= slotTotal; ++slot) {

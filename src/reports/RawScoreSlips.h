@@ -53,9 +53,10 @@ RawScoreSlipSettings LoadRawScoreSlipSettings(const Session &session, Prompter &
 bool SaveRawScoreSlipSettings(const Session &session, Prompter &prompter,
                               const RawScoreSlipSettings &settings);
 
-// The form has five subject columns when no student of the grade has anything entered
-// for 音楽, 美術, 保体 and 技家 in the current test, else nine: a score that exists is
-// never dropped from its slip.
+// The form has five subject columns only when the current test marks 音楽, 美術, 保体
+// and 技家 all untested and no student of the grade has anything entered for them;
+// else nine: a tested subject keeps its box before any score is in, and a score that
+// exists is never dropped from its slip.
 bool SlipsUseFiveSubjects(const Session &session);
 
 // The slots to print: every slot of the grade, or the slots of two class × 100 +

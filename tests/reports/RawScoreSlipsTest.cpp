@@ -1,6 +1,7 @@
 // The raw-score slips on a recording target at 600 dpi (23.622 pixels per mm). The
 // form's origin lies 12 mm from the left and 187 mm from the top: (283, 4417) on B5.
 #include "reports/RawScoreSlips.h"
+#include "data/SheetConfig.h"
 #include "platform/Cp932.h"
 #include "platform/ProfileFile.h"
 #include "platform/ScriptedPrompter.h"
@@ -146,6 +147,8 @@ TEST(RawScoreSlips, FiveSubjectFormLeavesNeverEnteredBlankAndSkipsSubjectsSixToN
     for (StudentRecord &student : session.Students)
         for (size_t s = 6; s <= 9; ++s)
             student.Score[1][s] = sheet::NothingEntered;
+    for (size_t s = 6; s <= 9; ++s)
+        session.UntestedMark[1][s] = NotTestedMark();
     session.Students[1].Score[1][3] = sheet::NothingEntered; // 数学 never entered
     const auto p = print(session, forward(), SlipRange{false, 101, 101});
     ASSERT_EQ(p->target.pageCount(), 1);
@@ -234,17 +237,43 @@ TEST(RawScoreSlips, NineColumnFormChosenFromTheWholeGrade)
     ASSERT_EQ(p->target.pageCount(), 1);
     EXPECT_EQ(textsOnLine(p->target, 1, 6).size(), 9 + 2);
 
-    // Only one student has a 技家 score: every slip keeps nine columns.
-    Session fewScores = grade();
-    for (size_t slot = 1; slot < fewScores.Students.size(); ++slot)
-        for (size_t s = 6; s <= 9; ++s)
-            fewScores.Students[slot].Score[1][s] = sheet::NothingEntered;
-    EXPECT_TRUE(SlipsUseFiveSubjects(fewScores));
     // The print dialog's pages: one per student of the range.
     EXPECT_EQ(SlipPageCount(session, SlipRange{}), 23);
     EXPECT_EQ(SlipPageCount(session, SlipRange{false, 201, 203}), 3);
-    fewScores.Students[25].Score[1][9] = 70;
-    EXPECT_FALSE(SlipsUseFiveSubjects(fewScores));
+}
+
+TEST(RawScoreSlips, FiveColumnsOnlyWhenSubjectsSixToNineAreUntestedAndEmpty)
+{
+    struct Case
+    {
+        const char *what;
+        std::vector<size_t> tested;  // of 音楽 .. 技家 (6..9), the rest marked "×"
+        int technologyScoreOfSlot25; // NothingEntered for none
+        bool five;
+    };
+    const Case cases[] = {
+        {"all four untested, nobody entered", {}, sheet::NothingEntered, true},
+        {"tested, nobody entered yet", {6, 7, 8, 9}, sheet::NothingEntered, false},
+        {"one of them tested (美術)", {7}, sheet::NothingEntered, false},
+        {"untested but one student has a score", {}, 70, false},
+        {"untested but one student is absent", {}, sheet::Absent, false},
+    };
+    for (const Case &c : cases) {
+        Session session = grade();
+        for (size_t slot = 1; slot < session.Students.size(); ++slot)
+            for (size_t s = 6; s <= 9; ++s)
+                session.Students[slot].Score[1][s] = sheet::NothingEntered;
+        for (size_t s = 6; s <= 9; ++s)
+            session.UntestedMark[1][s] = NotTestedMark();
+        for (size_t s : c.tested)
+            session.UntestedMark[1][s] = TestedMark();
+        session.Students[25].Score[1][9] = c.technologyScoreOfSlot25;
+        EXPECT_EQ(SlipsUseFiveSubjects(session), c.five) << c.what;
+        // The form of every slip: class line cells of 5 or 9 subjects plus two totals.
+        const auto p = print(session, forward(), SlipRange{false, 102, 102});
+        ASSERT_EQ(p->target.pageCount(), 1) << c.what;
+        EXPECT_EQ(textsOnLine(p->target, 1, 6).size(), (c.five ? 5u : 9u) + 2) << c.what;
+    }
 }
 
 TEST(RawScoreSlips, A4ScalesEveryPositionAndFontHeight)
