@@ -30,6 +30,14 @@ bool OneDocumentTarget::newPage()
     return true;
 }
 
+void OneDocumentTarget::abortDocument()
+{
+    if (!m_open)
+        return;
+    m_open = false;
+    m_inner.abortDocument();
+}
+
 bool OneDocumentTarget::finish()
 {
     if (!m_open)
@@ -81,8 +89,9 @@ DrawingSurface &PagedDeviceTarget::surface()
     return *m_surface;
 }
 
-PageRangeTarget::PageRangeTarget(PrintTarget &inner, int first, int last)
-    : m_inner(inner), m_scratch(std::make_unique<PictureTarget>()), m_first(first), m_last(last)
+PageRangeTarget::PageRangeTarget(PrintTarget &inner, int first, int last, Numbering numbering)
+    : m_inner(inner), m_scratch(std::make_unique<PictureTarget>()), m_first(first), m_last(last),
+      m_numbering(numbering)
 {}
 
 PageRangeTarget::~PageRangeTarget() = default;
@@ -110,7 +119,7 @@ bool PageRangeTarget::startPage()
 bool PageRangeTarget::beginDocument(const QString &title)
 {
     m_title = title;
-    m_page = 1;
+    m_page = m_numbering == Numbering::EachDocument ? 1 : m_page + 1;
     m_innerOpen = false;
     m_scratchOpen = false;
     return startPage();
@@ -131,6 +140,16 @@ bool PageRangeTarget::endDocument()
         return true;
     m_innerOpen = false;
     return m_inner.endDocument();
+}
+
+void PageRangeTarget::abortDocument()
+{
+    if (m_scratchOpen)
+        m_scratch->endDocument();
+    m_scratchOpen = false;
+    if (m_innerOpen)
+        m_inner.abortDocument();
+    m_innerOpen = false;
 }
 
 DrawingSurface &PageRangeTarget::surface()
@@ -161,6 +180,86 @@ bool PageCountingTarget::endDocument()
     if (m_pageDone)
         m_pageDone(m_pages);
     return m_inner.endDocument();
+}
+
+StoppableTarget::StoppableTarget(PrintTarget &inner, std::function<bool()> stopRequested)
+    : m_inner(inner), m_scratch(std::make_unique<PictureTarget>()),
+      m_stopRequested(std::move(stopRequested))
+{}
+
+StoppableTarget::~StoppableTarget()
+{
+    if (m_innerOpen)
+        m_inner.abortDocument();
+}
+
+void StoppableTarget::setPageSetup(const PageSetup &setup)
+{
+    m_inner.setPageSetup(setup);
+    m_scratch->setPageSetup(setup);
+}
+
+void StoppableTarget::stop()
+{
+    m_stopped = true;
+    // The inner document stays open until it ends: a report may still hold the
+    // surface of its last page.
+    m_scratchOpen = m_scratch->beginDocument(m_title);
+}
+
+bool StoppableTarget::beginDocument(const QString &title)
+{
+    m_title = title;
+    if (m_stopped) {
+        m_scratchOpen = m_scratch->beginDocument(title);
+        return m_scratchOpen;
+    }
+    m_innerOpen = m_inner.beginDocument(title);
+    return m_innerOpen;
+}
+
+bool StoppableTarget::newPage()
+{
+    if (!m_stopped && m_stopRequested && m_stopRequested()) {
+        stop();
+        return false;
+    }
+    if (m_stopped) {
+        if (m_scratchOpen)
+            m_scratch->newPage();
+        return false;
+    }
+    return m_inner.newPage();
+}
+
+bool StoppableTarget::endDocument()
+{
+    if (m_scratchOpen)
+        m_scratch->endDocument();
+    m_scratchOpen = false;
+    if (!m_innerOpen)
+        return m_stopped;
+    m_innerOpen = false;
+    if (m_stopped) {
+        m_inner.abortDocument();
+        return true;
+    }
+    return m_inner.endDocument();
+}
+
+void StoppableTarget::abortDocument()
+{
+    if (m_scratchOpen)
+        m_scratch->endDocument();
+    m_scratchOpen = false;
+    if (m_innerOpen)
+        m_inner.abortDocument();
+    m_innerOpen = false;
+}
+
+DrawingSurface &StoppableTarget::surface()
+{
+    return m_stopped && m_scratchOpen ? m_scratch->surface() : m_inner.surface();
 }
 
 } // namespace printing

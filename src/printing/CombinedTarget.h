@@ -1,6 +1,7 @@
 // Print targets for showing and keeping a whole print run: the documents of a run
-// joined into one (a preview, one PDF file holding a teacher's set), and the pages of
-// a paint device that someone else opened (Qt's print preview hands us its printer).
+// joined into one (a preview, one PDF file holding a teacher's set), the pages of a
+// paint device that someone else opened (Qt's print preview hands us its printer), the
+// pages of a print dialog's range, and a run that can be stopped between pages.
 #pragma once
 
 #include "printing/DrawingSurface.h"
@@ -14,6 +15,15 @@ class QPainter;
 namespace printing {
 
 class PainterSurface;
+
+// Pages first..last, 1-based and inclusive: the range of a print dialog.
+struct PageRange
+{
+    int first = 1;
+    int last = 1;
+
+    bool operator==(const PageRange &) const = default;
+};
 
 // Every document begun here becomes pages of one document of `inner`: the first
 // beginDocument() begins it, later ones start a new page, and finish() ends it. Each
@@ -29,6 +39,8 @@ public:
     bool beginDocument(const QString &title) override;
     bool newPage() override;
     bool endDocument() override { return m_open; }
+    // Aborts the joined document: a stopped run keeps no part of it.
+    void abortDocument() override;
     QString errorString() const override { return m_inner.errorString(); }
     DrawingSurface &surface() override { return m_inner.surface(); }
 
@@ -67,13 +79,19 @@ private:
     std::unique_ptr<PainterSurface> m_surface;
 };
 
-// Passes pages first..last (1-based) of each document to `inner` and draws the others
-// into a scratch page that is thrown away: the page range of the print dialog. A
-// document with no page in the range never reaches `inner`.
+// Passes pages first..last (1-based) to `inner` and draws the others into a scratch
+// page that is thrown away: the page range of the print dialog. A document with no
+// page in the range never reaches `inner`. Pages are numbered from 1 in each document
+// (one document's print), or on through the documents of a run as its preview shows
+// them. A report takes the surface again after each new page: out of the range it is
+// the scratch page's.
 class PageRangeTarget : public PrintTarget
 {
 public:
-    PageRangeTarget(PrintTarget &inner, int first, int last);
+    enum class Numbering { EachDocument, AcrossDocuments };
+
+    PageRangeTarget(PrintTarget &inner, int first, int last,
+                    Numbering numbering = Numbering::EachDocument);
     ~PageRangeTarget() override;
 
     PageSetup pageSetup() const override { return m_inner.pageSetup(); }
@@ -81,8 +99,14 @@ public:
     bool beginDocument(const QString &title) override;
     bool newPage() override;
     bool endDocument() override;
+    void abortDocument() override;
     QString errorString() const override { return m_inner.errorString(); }
     DrawingSurface &surface() override;
+
+    // The number of the last page begun; the next page is numbered one more. A run
+    // sets it back to number the pages of its next copy as the first copy's.
+    int lastPageNumber() const { return m_page; }
+    void setLastPageNumber(int page) { m_page = page; }
 
 private:
     bool inRange() const { return m_page >= m_first && m_page <= m_last; }
@@ -92,6 +116,7 @@ private:
     std::unique_ptr<PrintTarget> m_scratch;
     int m_first;
     int m_last;
+    Numbering m_numbering;
     int m_page = 0;
     bool m_innerOpen = false;
     bool m_scratchOpen = false;
@@ -110,6 +135,7 @@ public:
     bool beginDocument(const QString &title) override;
     bool newPage() override;
     bool endDocument() override;
+    void abortDocument() override { m_inner.abortDocument(); }
     QString errorString() const override { return m_inner.errorString(); }
     DrawingSurface &surface() override { return m_inner.surface(); }
 
@@ -117,6 +143,41 @@ private:
     PrintTarget &m_inner;
     std::function<void(int)> m_pageDone;
     int m_pages = 0;
+};
+
+// Asks before each new page whether the run shall stop (中止). Once it shall, no
+// further page reaches `inner`: what the report still draws goes into a scratch page
+// that is thrown away, and the document is aborted on `inner` when it ends (a PDF is
+// not written, a printer job cancelled where the spooler allows). endDocument() then
+// succeeds, so the report ends quietly; the run asks stopped() and says so.
+class StoppableTarget : public PrintTarget
+{
+public:
+    StoppableTarget(PrintTarget &inner, std::function<bool()> stopRequested);
+    ~StoppableTarget() override;
+
+    PageSetup pageSetup() const override { return m_inner.pageSetup(); }
+    void setPageSetup(const PageSetup &setup) override;
+    bool beginDocument(const QString &title) override;
+    // False once the run stops.
+    bool newPage() override;
+    bool endDocument() override;
+    void abortDocument() override;
+    QString errorString() const override { return m_inner.errorString(); }
+    DrawingSurface &surface() override;
+
+    bool stopped() const { return m_stopped; }
+
+private:
+    void stop();
+
+    PrintTarget &m_inner;
+    std::unique_ptr<PrintTarget> m_scratch;
+    std::function<bool()> m_stopRequested;
+    QString m_title;
+    bool m_innerOpen = false;
+    bool m_scratchOpen = false;
+    bool m_stopped = false;
 };
 
 } // namespace printing

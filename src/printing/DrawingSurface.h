@@ -106,6 +106,10 @@ public:
     virtual bool beginDocument(const QString &title) = 0;
     virtual bool newPage() = 0;
     virtual bool endDocument() = 0;
+    // Ends the document begun without keeping it where the device allows: a PDF file
+    // is not written, a printer cancels its job where the spooler lets it. A preview or
+    // a recording just ends it.
+    virtual void abortDocument() { endDocument(); }
     virtual QString errorString() const = 0;
 
     // Valid between beginDocument() and endDocument().

@@ -35,6 +35,8 @@ public:
     bool beginDocument(const QString &title) override;
     bool newPage() override;
     bool endDocument() override;
+    // Nothing is written: an old file of that name stays as it was.
+    void abortDocument() override { discard(); }
     QString errorString() const override { return m_error; }
     DrawingSurface &surface() override;
 

@@ -85,12 +85,14 @@ bool emptyFifthPositionFollows(const Session &session, size_t lastRanked)
 
 void drawPages(printing::PrintTarget &target, const Session &session, int basis)
 {
-    DrawingSurface &surface = target.surface();
-    const PageUnits units = rankTableUnits(surface);
-    surface.setFont(headingFont());
-    surface.drawText({units.column(0), units.rowTop(0)}, titleText(session, basis));
-    DrawRule(surface, units, 0, TitleRuleColumn, 4);
-    int row = drawHeadings(surface, units, 2);
+    // Each page takes the target's surface anew: a page outside a print's range, or
+    // after 中止, is drawn somewhere else than the page before it.
+    DrawingSurface *surface = &target.surface();
+    PageUnits units = rankTableUnits(*surface);
+    surface->setFont(headingFont());
+    surface->drawText({units.column(0), units.rowTop(0)}, titleText(session, basis));
+    DrawRule(*surface, units, 0, TitleRuleColumn, 4);
+    int row = drawHeadings(*surface, units, 2);
     int page = 1;
 
     const PrintOrder order = printOrder(session, RankBasisTotal(basis));
@@ -98,22 +100,24 @@ void drawPages(printing::PrintTarget &target, const Session &session, int basis)
         // A page is begun only for a student to print, so a full last page is not
         // followed by one holding nothing but headings.
         if (row > LastRowOfPage) {
-            drawFooter(surface, units, page);
+            drawFooter(*surface, units, page);
             target.newPage();
+            surface = &target.surface();
+            units = rankTableUnits(*surface);
             ++page;
-            row = drawHeadings(surface, units, 0);
+            row = drawHeadings(*surface, units, 0);
         }
-        DrawGradeListRow(surface, units, session, order.students[i], row);
+        DrawGradeListRow(*surface, units, session, order.students[i], row);
         const size_t position = i + 1;
         // A rule under every fifth rank; the students without a rank follow unruled,
         // and the foot of a page needs none.
         if (row < LastRowOfPage &&
             ((position % 5 == 0 && position <= order.ranked) ||
              (position == order.ranked && emptyFifthPositionFollows(session, position))))
-            DrawRule(surface, units, row, listcolumn::Last, 2);
+            DrawRule(*surface, units, row, listcolumn::Last, 2);
         ++row;
     }
-    drawFooter(surface, units, page);
+    drawFooter(*surface, units, page);
 }
 
 } // namespace

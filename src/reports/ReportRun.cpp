@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 using printing::FontSpec;
 using printing::PrintTarget;
@@ -62,18 +63,37 @@ private:
     PrintTarget &m_target;
 };
 
-// A paper message is worth showing only when a report that prints follows it.
-bool printsBeforeNextMessage(const std::vector<PrintStep> &steps, size_t from,
-                             const ReportPrinters &printers)
+// Shows the paper message of the run just before the first document that reaches the
+// printer after it: a message is worth showing only when paper of its kind prints, and
+// a page range may leave every page of that paper out.
+class PaperMessageTarget : public PrintTarget
 {
-    for (size_t i = from + 1; i < steps.size(); ++i) {
-        if (steps[i].kind == PrintStep::Kind::PaperMessage)
-            return false;
-        if (printers[static_cast<size_t>(steps[i].report)])
-            return true;
+public:
+    PaperMessageTarget(PrintTarget &inner, Prompter &prompter)
+        : m_inner(inner), m_prompter(prompter)
+    {}
+
+    void setPendingMessage(const QString &message) { m_message = message; }
+
+    printing::PageSetup pageSetup() const override { return m_inner.pageSetup(); }
+    void setPageSetup(const printing::PageSetup &setup) override { m_inner.setPageSetup(setup); }
+    bool beginDocument(const QString &title) override
+    {
+        if (!m_message.isEmpty())
+            m_prompter.message(std::exchange(m_message, QString()));
+        return m_inner.beginDocument(title);
     }
-    return false;
-}
+    bool newPage() override { return m_inner.newPage(); }
+    bool endDocument() override { return m_inner.endDocument(); }
+    void abortDocument() override { m_inner.abortDocument(); }
+    QString errorString() const override { return m_inner.errorString(); }
+    printing::DrawingSurface &surface() override { return m_inner.surface(); }
+
+private:
+    PrintTarget &m_inner;
+    Prompter &m_prompter;
+    QString m_message;
+};
 
 bool hasClassReport(const ReportSettings &settings, const ReportPrinters &printers)
 {
@@ -240,8 +260,10 @@ std::vector<PrintStep> PlanPrintRun(const ReportSettings &settings)
     const int copies = std::clamp(settings.copies, 1, 99);
     std::optional<QPageSize::PageSizeId> paper;
     if (sheetsOnB5) {
-        steps.push_back({Kind::PaperMessage, ReportKind::StudentSheets, B5PaperMessage(), {}, 1});
-        steps.push_back({Kind::Document, ReportKind::StudentSheets, {}, QPageSize::JisB5, copies});
+        steps.push_back(
+            {Kind::PaperMessage, ReportKind::StudentSheets, B5PaperMessage(), {}, 1, 0});
+        steps.push_back(
+            {Kind::Document, ReportKind::StudentSheets, {}, QPageSize::JisB5, copies, 0});
     }
     // The level list alone leaves the paper as it is; after B5 sheets in the same run
     // it would come out on B5 and be cut off, so it gets the A4 message then.
@@ -250,7 +272,7 @@ std::vector<PrintStep> PlanPrintRun(const ReportSettings &settings)
     for (int i = 0; i <= static_cast<int>(ReportKind::Distribution); ++i)
         needsA4 = needsA4 || settings.reportChosen[static_cast<size_t>(i)];
     if (needsA4) {
-        steps.push_back({Kind::PaperMessage, ReportKind::Cover, A4PaperMessage(), {}, 1});
+        steps.push_back({Kind::PaperMessage, ReportKind::Cover, A4PaperMessage(), {}, 1, 0});
         paper = QPageSize::A4;
     }
     static const std::array order = {ReportKind::Cover,         ReportKind::GradeList,
@@ -259,10 +281,11 @@ std::vector<PrintStep> PlanPrintRun(const ReportSettings &settings)
     for (int copy = 1; copy <= copies; ++copy) {
         for (ReportKind report : order) {
             if (chosen(settings, report))
-                steps.push_back({Kind::Document, report, {}, paper, 1});
+                steps.push_back({Kind::Document, report, {}, paper, 1, copy});
         }
         if (sheets && !sheetsOnB5)
-            steps.push_back({Kind::Document, ReportKind::StudentSheets, {}, QPageSize::A4, 1});
+            steps.push_back(
+                {Kind::Document, ReportKind::StudentSheets, {}, QPageSize::A4, 1, copy});
     }
     return steps;
 }
@@ -317,7 +340,17 @@ bool RunReports(Session &session, Prompter &prompter, PrintTarget &target,
     for (const PrintStep &step : steps)
         progress.documents +=
             step.kind == PrintStep::Kind::Document && printers[size_t(step.report)];
-    printing::PageCountingTarget counted(target, [&](int pages) {
+    // From the reports down to the device: the count of pages for the progress
+    // window, 中止 between pages, the page range, the paper messages.
+    PaperMessageTarget withMessages(target, prompter);
+    std::optional<printing::PageRangeTarget> ranged;
+    if (options.pages)
+        ranged.emplace(withMessages, options.pages->first, options.pages->last,
+                       printing::PageRangeTarget::Numbering::AcrossDocuments);
+    printing::StoppableTarget stoppable(ranged ? static_cast<PrintTarget &>(*ranged)
+                                               : static_cast<PrintTarget &>(withMessages),
+                                        options.stopRequested);
+    printing::PageCountingTarget counted(stoppable, [&](int pages) {
         progress.pagesDone = pages;
         if (options.progress)
             options.progress(progress);
@@ -328,16 +361,25 @@ bool RunReports(Session &session, Prompter &prompter, PrintTarget &target,
     const OneCopyAfterwards oneCopy(target);
     std::vector<ReportKind> notAvailable;
     printing::PageSetup setup = target.pageSetup();
-    for (size_t i = 0; i < steps.size(); ++i) {
-        const PrintStep &step = steps[i];
+    // Every copy numbers its pages as the first one: "pages 2-3, two copies" prints
+    // pages 2 and 3 of each copy.
+    int pagesBeforeCopies = -1;
+    int copy = 0;
+    for (const PrintStep &step : steps) {
         if (step.kind == PrintStep::Kind::PaperMessage) {
-            if (!options.toScreen && printsBeforeNextMessage(steps, i, printers))
-                prompter.message(step.message);
+            if (!options.toScreen)
+                withMessages.setPendingMessage(step.message);
             continue;
         }
         if (options.stopRequested && options.stopRequested()) {
             prompter.message(RunStoppedMessage());
             return false;
+        }
+        if (ranged && step.copy != copy) {
+            if (pagesBeforeCopies < 0)
+                pagesBeforeCopies = ranged->lastPageNumber();
+            ranged->setLastPageNumber(pagesBeforeCopies);
+            copy = step.copy;
         }
         const ReportPrinter &print = printers[size_t(step.report)];
         if (!print) {
@@ -352,8 +394,14 @@ bool RunReports(Session &session, Prompter &prompter, PrintTarget &target,
         setup.copies = step.printerCopies;
         setup.duplex = settings.duplex;
         counted.setPageSetup(setup);
-        if (!print(ReportContext{session, prompter, counted, options,
-                                 ChosenClasses(session, settings.classChosen), stats.get()}))
+        const bool printed =
+            print(ReportContext{session, prompter, counted, options,
+                                ChosenClasses(session, settings.classChosen), stats.get()});
+        if (stoppable.stopped()) {
+            prompter.message(RunStoppedMessage());
+            return false;
+        }
+        if (!printed)
             return false;
         ++progress.documentsDone;
         if (options.progress)

@@ -2,7 +2,7 @@
 // chosen report as its own print document, in the fixed order of the school's set.
 #pragma once
 
-#include "printing/DrawingSurface.h"
+#include "printing/CombinedTarget.h"
 #include "reports/LevelTable.h"
 #include "reports/ReportSettings.h"
 
@@ -89,6 +89,8 @@ struct PrintStep
     // The paper of the document; nothing keeps what the printer has.
     std::optional<QPageSize::PageSizeId> paper;
     int printerCopies = 1;
+    // The copy of the set the run repeats (1 ..), 0 for what comes once before it.
+    int copy = 0;
 
     bool operator==(const PrintStep &) const = default;
 };
@@ -115,8 +117,12 @@ struct ReportRunOptions
     CoverPage cover;
     // A preview or a PDF file: one copy and no paper to lay in.
     bool toScreen = false;
+    // The print dialog's pages, numbered as the preview shows one copy of the set; each
+    // copy prints these pages. A paper message comes only before paper that prints.
+    std::optional<printing::PageRange> pages;
     std::function<void(const RunProgress &)> progress;
-    // Asked before each document; true stops the run there (中止).
+    // Asked before each document and each new page; true stops the run there (中止):
+    // the document begun is aborted, the run says so and returns false.
     std::function<bool()> stopRequested;
     ReportPrinters printers = DefaultReportPrinters();
 };

@@ -5,6 +5,7 @@
 #include "platform/ProfileFile.h"
 #include "platform/ScriptedPrompter.h"
 #include "printing/CombinedTarget.h"
+#include "printing/PdfTarget.h"
 #include "printing/RecordingTarget.h"
 #include "support/Printers.h"
 #include "support/SampleGrade.h"
@@ -378,6 +379,148 @@ TEST(ReportRun, AJoinedSetKeepsEachDocumentOnItsOwnPaper)
             << "footer of rank-table page " << rankPages;
     }
     EXPECT_EQ(listed, 150);
+}
+
+// Each page of a recording as its paper and everything drawn on it, in order, across
+// the documents of a run: pages of two runs compare equal when they print the same.
+QStringList drawnPages(const RecordingTarget &target)
+{
+    QStringList pages;
+    for (const RecordedCall &c : target.calls()) {
+        switch (c.kind) {
+        case RecordedCall::Kind::BeginDocument:
+        case RecordedCall::Kind::NewPage:
+            pages << QStringLiteral("paper %1:").arg(int(c.setup.paper));
+            break;
+        case RecordedCall::Kind::EndDocument:
+            break;
+        default:
+            pages.last() += QStringLiteral("\n%1 %2 (%3,%4)-(%5,%6) [%7 %8] %9/%10/%11")
+                                .arg(int(c.kind))
+                                .arg(c.text)
+                                .arg(c.from.x())
+                                .arg(c.from.y())
+                                .arg(c.to.x())
+                                .arg(c.to.y())
+                                .arg(c.rect.x())
+                                .arg(c.rect.width())
+                                .arg(c.font.name)
+                                .arg(c.font.pointSize)
+                                .arg(c.font.bold);
+        }
+    }
+    return pages;
+}
+
+// The B5 student sheet, the cover and a rank table of three pages (150 students).
+struct RangedSet : PrintRun
+{
+    RangedSet()
+    {
+        session = SampleGradeSession(SampleGradeShape{2025, 1, 3, 50, 50});
+        options.levels = LevelTableOf(session);
+        options.settings =
+            choosing({ReportKind::StudentSheets, ReportKind::Cover, ReportKind::RankTable});
+        options.settings.sheetPaper = u"B5"_qs;
+    }
+};
+
+TEST(ReportRun, APageRangeCountsThePagesOfOneCopyAsThePreviewShowsThem)
+{
+    RangedSet preview;
+    preview.options.toScreen = true;
+    printing::OneDocumentTarget joined(preview.target, u"成績一覧表　印刷"_qs);
+    ASSERT_TRUE(RunReports(preview.session, preview.prompter, joined, preview.options));
+    ASSERT_TRUE(joined.finish());
+    const QStringList shown = drawnPages(preview.target);
+    ASSERT_EQ(shown.size(), 1 + 1 + 3);
+
+    struct Case
+    {
+        const char *what;
+        printing::PageRange range;
+        QList<int> pages; // of the preview, in the order they print
+        QStringList messages;
+        int sheetCopies; // the printer's copies of the B5 sheet; 0 when it does not print
+    };
+    const Case cases[] = {
+        {"pages 2-3, two copies: pages 2 and 3 of each copy",
+         {2, 3},
+         {2, 3, 2, 3},
+         {A4PaperMessage()},
+         0},
+        {"the rank table's last two pages, begun in the middle of its document",
+         {4, 5},
+         {4, 5, 4, 5},
+         {A4PaperMessage()},
+         0},
+        {"the B5 sheet is printed once with the printer's copies, the rest per copy",
+         {1, 2},
+         {1, 2, 2},
+         {B5PaperMessage(), A4PaperMessage()},
+         2},
+        {"only the B5 sheet: no A4 message", {1, 1}, {1}, {B5PaperMessage()}, 2},
+    };
+    for (const Case &c : cases) {
+        RangedSet run;
+        run.options.settings.copies = 2;
+        run.options.pages = c.range;
+        ASSERT_TRUE(RunReports(run.session, run.prompter, run.target, run.options)) << c.what;
+        QStringList expected;
+        for (int page : c.pages)
+            expected << shown[page - 1];
+        EXPECT_EQ(drawnPages(run.target), expected) << c.what;
+        EXPECT_EQ(run.prompter.messages, c.messages) << c.what;
+        const QList<RecordedCall> begun = run.target.callsOfKind(RecordedCall::Kind::BeginDocument);
+        const bool sheetPrinted = !begun.isEmpty() && begun.first().text == u"度数分布（個表）"_qs;
+        EXPECT_EQ(sheetPrinted ? begun.first().setup.copies : 0, c.sheetCopies) << c.what;
+    }
+}
+
+TEST(ReportRun, StopAfterAPageDrawsNoFurtherPage)
+{
+    // The cover and the grade list of three classes: four pages a copy.
+    for (int stopAfter : {1, 2, 3}) {
+        PrintRun run;
+        run.options.settings = choosing({ReportKind::Cover, ReportKind::GradeList});
+        run.options.settings.classChosen[1] = run.options.settings.classChosen[2] =
+            run.options.settings.classChosen[3] = true;
+        run.options.settings.copies = 2;
+        bool stop = false;
+        run.options.progress = [&](const RunProgress &p) {
+            stop = stop || p.pagesDone >= stopAfter;
+        };
+        run.options.stopRequested = [&] { return stop; };
+        EXPECT_FALSE(RunReports(run.session, run.prompter, run.target, run.options)) << stopAfter;
+        EXPECT_EQ(drawnPages(run.target).size(), stopAfter);
+        EXPECT_EQ(run.prompter.messages.last(), RunStoppedMessage()) << stopAfter;
+        EXPECT_EQ(run.prompter.messages.count(RunStoppedMessage()), 1) << stopAfter;
+        EXPECT_EQ(run.target.pageSetup().copies, 1);
+    }
+}
+
+TEST(ReportRun, AStoppedRunLeavesNoPdfAndKeepsAnOldOne)
+{
+    TempDir dir;
+    const QString path = dir.slashed() + u"set.pdf"_qs;
+    for (bool oldFile : {false, true}) {
+        if (oldFile)
+            dir.write(u"set.pdf"_qs, "old");
+        PrintRun run;
+        run.options.settings = choosing({ReportKind::Cover, ReportKind::GradeList});
+        run.options.settings.classChosen[1] = run.options.settings.classChosen[2] = true;
+        run.options.toScreen = true;
+        int asked = 0;
+        run.options.stopRequested = [&] { return ++asked > 2; }; // two documents, one page
+        printing::PdfTarget pdf(path);
+        printing::OneDocumentTarget joined(pdf, u"成績一覧表　印刷"_qs);
+        EXPECT_FALSE(RunReports(run.session, run.prompter, joined, run.options));
+        EXPECT_EQ(run.prompter.messages, QStringList{RunStoppedMessage()});
+        EXPECT_EQ(QFile::exists(path), oldFile);
+        if (oldFile) {
+            EXPECT_EQ(dir.read(u"set.pdf"_qs), QByteArray("old"));
+        }
+    }
 }
 
 TEST(ReportRun, TheCopyCountIsPutBackWhenADocumentFails)

@@ -3,7 +3,7 @@
 // with each document on its own paper, and the print dialog that chooses a range.
 #pragma once
 
-#include "printing/DrawingSurface.h"
+#include "printing/CombinedTarget.h"
 
 #include <QString>
 #include <functional>
@@ -53,15 +53,6 @@ QString PdfSavedMessage(const QString &path);
 // saves the PDF. True when a printer is installed and the caller prints on it.
 bool PrinterReadyOrPdf(PrinterSelection &selection, Prompter &prompter,
                        const PrintRequest &request);
-
-// Pages first..last, 1-based and inclusive.
-struct PageRange
-{
-    int first = 1;
-    int last = 1;
-
-    bool operator==(const PageRange &) const = default;
-};
 
 // The print dialog of the current printer offering pages 1..pageCount; the range the
 // teacher chose (all pages when no range), or nothing when cancelled. It offers no

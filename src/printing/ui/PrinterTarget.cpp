@@ -77,6 +77,17 @@ bool PrinterTarget::endDocument()
     return true;
 }
 
+void PrinterTarget::abortDocument()
+{
+    if (!m_painter)
+        return;
+    m_surface.reset();
+    m_selection.printer().abort();
+    if (m_painter->isActive())
+        m_painter->end();
+    m_painter.reset();
+}
+
 DrawingSurface &PrinterTarget::surface()
 {
     Q_ASSERT(m_surface);

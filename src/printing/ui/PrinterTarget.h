@@ -28,6 +28,9 @@ public:
     bool beginDocument(const QString &title) override;
     bool newPage() override;
     bool endDocument() override;
+    // QPrinter::abort(): the Windows spooler drops the job; where Qt cannot cancel it
+    // (CUPS), the pages drawn so far are printed and no later page is begun.
+    void abortDocument() override;
     QString errorString() const override { return m_error; }
     DrawingSurface &surface() override;
 

@@ -3,6 +3,7 @@
 #include "data/Session.h"
 #include "data/YearFiles.h"
 #include "platform/Prompter.h"
+#include "printing/PictureTarget.h"
 #include "printing/ui/PrintOutput.h"
 #include "printing/ui/PrintProgressDialog.h"
 #include "printing/ui/PrintSettings.h"
@@ -60,6 +61,23 @@ public:
 private:
     QLabel *&m_label;
 };
+
+namespace {
+
+// Keeps the messages of a run that only counts pages: they are the real run's to show,
+// unless the count itself stops.
+class CountingPrompter : public ForwardingPrompter
+{
+public:
+    using ForwardingPrompter::ForwardingPrompter;
+
+    void message(const QString &text) override { messages << text; }
+    void status(const QString &) override {}
+
+    QStringList messages;
+};
+
+} // namespace
 
 ReportDialog::ReportDialog(Session &session, Prompter &prompter, const QString &testName,
                            QWidget *parent)
@@ -284,7 +302,7 @@ ReportRunOptions ReportDialog::runOptions() const
     return options;
 }
 
-bool ReportDialog::run(printing::PrintTarget &target, bool toScreen)
+bool ReportDialog::readyToRun()
 {
     if (pages->currentIndex() == ClassesTab)
         storeClassBoxes();
@@ -292,8 +310,39 @@ bool ReportDialog::run(printing::PrintTarget &target, bool toScreen)
         pages->setCurrentIndex(LevelsTab);
         return false;
     }
+    return true;
+}
+
+int ReportDialog::pagesOfOneCopy()
+{
+    if (!readyToRun())
+        return 0;
+    statusLabel->setText(QStringLiteral("　印刷するページを数えています。"));
+    statusLabel->repaint();
+    CountingPrompter counting(*m_prompter);
+    printing::PictureTarget drawn;
+    printing::OneDocumentTarget joined(drawn, windowTitle());
+    ReportRunOptions options = runOptions();
+    options.toScreen = true;
+    const bool counted = RunReports(m_session, counting, joined, options);
+    joined.finish();
+    statusLabel->clear();
+    if (!counted) {
+        for (const QString &message : counting.messages)
+            m_prompter->message(message);
+        return 0;
+    }
+    return joined.pageCount();
+}
+
+bool ReportDialog::run(printing::PrintTarget &target, bool toScreen,
+                       std::optional<printing::PageRange> range)
+{
+    if (!readyToRun())
+        return false;
     ReportRunOptions options = runOptions();
     options.toScreen = toScreen;
+    options.pages = range;
     // The status line keeps each report's own text; the count of the run and its 中止
     // are in the progress window beside the dialog.
     printing::PrintProgressDialog progress(this);
@@ -337,8 +386,24 @@ void ReportDialog::print()
     ApplyPrintSettings(m_session, printer, duplexBox->isChecked());
     if (!printing::PrinterReadyOrPdf(printer, *m_prompter, printRequest()))
         return;
+    // The print dialog offers the pages of one copy of the set as the preview shows
+    // them; each copy prints the range.
+    const int pageCount = pagesOfOneCopy();
+    if (pageCount == 0)
+        return;
+    printer.setCopies(copiesBox->value());
+    const std::optional<printing::PageRange> range =
+        printing::ChoosePageRange(this, printer, pageCount);
+    // The copies chosen there are the set's: the run repeats the A4 reports and has the
+    // printer make the B5 sheets' copies, so the printer itself is left at one.
+    const int copies = printer.copies();
+    printer.setCopies(1);
+    if (!range)
+        return;
+    copiesBox->setValue(copies);
     printing::PrinterTarget target(printer);
-    run(target, false);
+    run(target, false,
+        *range == printing::PageRange{1, pageCount} ? std::nullopt : std::optional(*range));
 }
 
 void ReportDialog::saveAsPdf()

@@ -4,12 +4,14 @@
 // rules live in ReportRun, LevelTable and ReportSettings; this form lays them out.
 #pragma once
 
+#include "printing/CombinedTarget.h"
 #include "reports/LevelTable.h"
 #include "reports/ReportSettings.h"
 
 #include <QDialog>
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct Session;
@@ -118,7 +120,10 @@ private:
     void setBusy(bool busy);
     ReportRunOptions runOptions() const;
     printing::PrintRequest printRequest();
-    bool run(printing::PrintTarget &target, bool toScreen);
+    bool readyToRun();
+    int pagesOfOneCopy();
+    bool run(printing::PrintTarget &target, bool toScreen,
+             std::optional<printing::PageRange> pages = std::nullopt);
 
     Session &m_session;
     std::unique_ptr<StatusPrompter> m_prompter;

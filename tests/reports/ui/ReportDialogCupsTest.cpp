@@ -6,15 +6,20 @@
 #include "reports/ReportRun.h"
 #include "reports/ui/ReportDialog.h"
 #include "support/CupsPdf.h"
+#include "support/ModalDriver.h"
 #include "support/Printers.h"
 #include "support/SampleGrade.h"
 #include "support/TempDir.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPrintDialog>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
@@ -28,13 +33,37 @@ int pages(const QString &pdf)
     return match.hasMatch() ? match.captured(1).toInt() : -1;
 }
 
-TEST(ReportDialogCups, CoverAndGradeListArriveAsTwoJobs)
+// The cups-pdf queue, or empty after a skip message.
+QString cupsQueue()
 {
     if (const QString why = cupspdf::whyNotAvailable(); !why.isEmpty())
-        GTEST_SKIP() << why.toStdString();
+        return {};
     const QString queue = cupspdf::queue();
-    if (!printing::PrinterSelection::installedPrinters().contains(queue))
-        GTEST_SKIP() << "Qt does not list the CUPS queue " << queue.toStdString();
+    return printing::PrinterSelection::installedPrinters().contains(queue) ? queue : QString();
+}
+
+// The page counts of the next `jobs` jobs, each as it arrives.
+QList<int> arrivingPageCounts(int jobs, QStringList before)
+{
+    const QString folder = cupspdf::outputFolder();
+    QList<int> counts;
+    for (int job = 0; job < jobs; ++job) {
+        const QString pdf = cupspdf::waitForNewPdf(folder, before);
+        if (pdf.isEmpty())
+            break;
+        before << QFileInfo(pdf).fileName();
+        counts << pages(pdf);
+        QFile::remove(pdf);
+    }
+    return counts;
+}
+
+TEST(ReportDialogCups, CoverAndGradeListArriveAsTwoJobs)
+{
+    const QString queue = cupsQueue();
+    if (queue.isEmpty())
+        GTEST_SKIP() << "no cups-pdf queue that Qt lists: "
+                     << cupspdf::whyNotAvailable().toStdString();
 
     TempDir dir;
     Session session = SampleGradeSession(SampleGradeShape{});
@@ -56,6 +85,7 @@ TEST(ReportDialogCups, CoverAndGradeListArriveAsTwoJobs)
 
     const QString folder = cupspdf::outputFolder();
     QStringList before = cupspdf::pdfFiles(folder);
+    whenModal<QPrintDialog>([](QPrintDialog *print) { print->accept(); });
     dialog.printButton->click();
     EXPECT_EQ(prompter.messages, QStringList{A4PaperMessage()});
     EXPECT_EQ(printing::CurrentPrinter().printerName(), queue);
@@ -71,6 +101,56 @@ TEST(ReportDialogCups, CoverAndGradeListArriveAsTwoJobs)
     }
     std::sort(pageCounts.begin(), pageCounts.end());
     EXPECT_EQ(pageCounts, (QList<int>{1, 2}));
+}
+
+// Pages 2-3 of two copies: the grade list's two pages once for each copy, and no cover.
+TEST(ReportDialogCups, APageRangeAppliesToEachCopy)
+{
+    const QString queue = cupsQueue();
+    if (queue.isEmpty())
+        GTEST_SKIP() << "no cups-pdf queue that Qt lists: "
+                     << cupspdf::whyNotAvailable().toStdString();
+
+    TempDir dir;
+    Session session = SampleGradeSession(SampleGradeShape{});
+    session.DataPath = dir.slashed();
+    session.PrinterName = queue;
+    ScriptedPrompter prompter;
+    ReportDialog dialog(session, prompter, QStringLiteral("１学期 中間"));
+    for (QCheckBox *box : dialog.reportBoxes)
+        box->setChecked(false);
+    dialog.reportBoxes[static_cast<size_t>(ReportKind::Cover)]->setChecked(true);
+    dialog.reportBoxes[static_cast<size_t>(ReportKind::GradeList)]->setChecked(true);
+    dialog.pages->setCurrentIndex(ReportDialog::ClassesTab);
+    for (QCheckBox *box : dialog.classBoxes)
+        box->setChecked(false);
+    dialog.classBoxes[0]->setChecked(true);
+    dialog.classBoxes[1]->setChecked(true);
+    dialog.pages->setCurrentIndex(ReportDialog::SettingsTab);
+
+    int offered = 0;
+    whenModal<QPrintDialog>([&](QPrintDialog *print) {
+        offered = print->maxPage();
+        auto *range = print->findChild<QRadioButton *>(QStringLiteral("printRange"));
+        auto *from = print->findChild<QSpinBox *>(QStringLiteral("from"));
+        auto *to = print->findChild<QSpinBox *>(QStringLiteral("to"));
+        auto *copies = print->findChild<QSpinBox *>(QStringLiteral("copies"));
+        ASSERT_TRUE(range && from && to && copies) << "the print dialog's range and copies";
+        range->setChecked(true);
+        from->setValue(2);
+        to->setValue(3);
+        copies->setValue(2);
+        // A picture for a person to look at, when KARUTEN_SHOTS names a folder.
+        if (const QString shots = qEnvironmentVariable("KARUTEN_SHOTS"); !shots.isEmpty())
+            print->grab().save(QDir(shots).filePath(QStringLiteral("report_print_dialog.png")));
+        print->accept();
+    });
+    const QStringList before = cupspdf::pdfFiles(cupspdf::outputFolder());
+    dialog.printButton->click();
+    EXPECT_EQ(offered, 3);
+    EXPECT_EQ(prompter.messages, QStringList{A4PaperMessage()});
+    EXPECT_EQ(dialog.copiesBox->value(), 2);
+    EXPECT_EQ(arrivingPageCounts(2, before), (QList<int>{2, 2}));
 }
 
 } // namespace

@@ -7,6 +7,9 @@
 #include "printing/RecordingTarget.h"
 #include "printing/ui/PagePreviewDialog.h"
 #include "printing/ui/PrintOutput.h"
+#include "printing/ui/PrintProgressDialog.h"
+#include "printing/ui/PrinterSelection.h"
+#include "printing/ui/PrinterTarget.h"
 #include "reports/ReportRun.h"
 #include "scores/ScoreEntryFixture.h"
 #include "scores/ui/ScoreEntryWindow.h"
@@ -18,6 +21,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
@@ -215,6 +220,35 @@ TEST(ReportDialog, PrintsTheChosenReportsToTheTarget)
     EXPECT_EQ(statusWhilePrinting[1], u"　成績一覧表を印刷しています。"_qs);
 }
 
+// 中止 while the second page of a class list is drawn: the third is never begun.
+TEST(ReportDialog, AbortStopsTheRunBetweenPages)
+{
+    struct AbortingTarget : printing::RecordingTarget
+    {
+        ReportDialog *dialog = nullptr;
+        bool newPage() override
+        {
+            RecordingTarget::newPage();
+            if (pageCount() == 2)
+                dialog->findChild<printing::PrintProgressDialog *>()->abortButton->click();
+            return true;
+        }
+    };
+    Form f;
+    AbortingTarget target;
+    f.withDialog([&](ReportDialog *d) {
+        target.dialog = d;
+        d->setPrintTarget(&target);
+        chooseOnly(d, {ReportKind::GradeList});
+        chooseClasses(d, {1, 2, 3});
+        d->printButton->click();
+        EXPECT_TRUE(d->printButton->isEnabled());
+    });
+    EXPECT_EQ(target.pageCount(), 2);
+    EXPECT_EQ(target.documentCount(), 1);
+    EXPECT_EQ(f.prompter.messages, (QStringList{A4PaperMessage(), RunStoppedMessage()}));
+}
+
 TEST(ReportDialog, PreviewShowsEveryPageOfTheSetOnItsOwnPaper)
 {
     Form f;
@@ -253,8 +287,7 @@ public:
     int shown = 0;
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Show &&
-            qobject_cast<printing::PagePreviewDialog *>(watched))
+        if (event->type() == QEvent::Show && qobject_cast<printing::PagePreviewDialog *>(watched))
             ++shown;
         return false;
     }
@@ -308,6 +341,56 @@ TEST(ReportDialog, SavesTheSetAsOnePdf)
     EXPECT_TRUE(f.prompter.saveFolders.value(0).endsWith(u"_成績一覧表.pdf"_qs))
         << f.prompter.saveFolders.value(0).toStdString();
     EXPECT_EQ(f.prompter.messages, QStringList{printing::PdfSavedMessage(path + u".pdf"_qs)});
+}
+
+TEST(ReportDialog, PrintOffersThePagesOfOneCopyOrWithoutAPrinterOneFile)
+{
+    Form f;
+    // The cover and two classes' grade list: three pages a copy.
+    const auto choose = [](ReportDialog *d) {
+        chooseOnly(d, {ReportKind::Cover, ReportKind::GradeList});
+        chooseClasses(d, {2, 3});
+        d->copiesBox->setValue(2);
+    };
+    if (!printing::CurrentPrinter().hasPrinter()) {
+        // The question every print asks, then one file dialog and one copy in the file.
+        const QString path = f.dir.slashed() + u"set.pdf"_qs;
+        f.prompter.answers.enqueue(Prompter::Answer::Yes);
+        f.prompter.paths.enqueue(path);
+        f.withDialog([&](ReportDialog *d) {
+            choose(d);
+            d->printButton->click();
+        });
+        EXPECT_EQ(f.prompter.questions.value(0), printing::NoPrinterQuestion());
+        EXPECT_EQ(f.prompter.questions.count(printing::NoPrinterQuestion()), 1);
+        EXPECT_EQ(f.prompter.saveFolders.size(), 1);
+        EXPECT_EQ(f.prompter.messages, QStringList{printing::PdfSavedMessage(path)});
+        EXPECT_EQ(QString::fromLatin1(f.dir.read(u"set.pdf"_qs))
+                      .count(QRegularExpression(u"/Type /Page\\b"_qs)),
+                  3);
+        return;
+    }
+    // With a printer: the print dialog offers the preview's pages and the set's copies;
+    // cancelled, nothing prints and the printer is left at one copy.
+    int last = 0;
+    int copies = 0;
+    bool all = false;
+    f.withDialog([&](ReportDialog *d) {
+        choose(d);
+        whenModal<QPrintDialog>([&](QPrintDialog *dialog) {
+            last = dialog->maxPage();
+            all = dialog->printRange() == QAbstractPrintDialog::AllPages;
+            copies = dialog->printer()->copyCount();
+            dialog->reject();
+        });
+        d->printButton->click();
+        EXPECT_EQ(d->copiesBox->value(), 2);
+    });
+    EXPECT_EQ(last, 3);
+    EXPECT_TRUE(all);
+    EXPECT_EQ(copies, 2);
+    EXPECT_TRUE(f.prompter.messages.isEmpty()) << f.prompter.transcript().toStdString();
+    EXPECT_EQ(printing::CurrentPrinter().copies(), 1);
 }
 
 TEST(ReportDialog, ClosingWithChangedChoicesAsksToSaveThem)
