@@ -53,6 +53,9 @@ QList<int> arrivingPageCounts(int jobs, QStringList before)
             break;
         before << QFileInfo(pdf).fileName();
         counts << pages(pdf);
+        // Kept for a person to look at, when KARUTEN_SHOTS names a folder.
+        if (const QString shots = qEnvironmentVariable("KARUTEN_SHOTS"); !shots.isEmpty())
+            QFile::copy(pdf, QDir(shots).filePath(QStringLiteral("range_job%1.pdf").arg(job + 1)));
         QFile::remove(pdf);
     }
     return counts;
@@ -141,8 +144,13 @@ TEST(ReportDialogCups, APageRangeAppliesToEachCopy)
         to->setValue(3);
         copies->setValue(2);
         // A picture for a person to look at, when KARUTEN_SHOTS names a folder.
-        if (const QString shots = qEnvironmentVariable("KARUTEN_SHOTS"); !shots.isEmpty())
+        if (const QString shots = qEnvironmentVariable("KARUTEN_SHOTS"); !shots.isEmpty()) {
+            for (QPushButton *button : print->findChildren<QPushButton *>())
+                if (button->text().contains(QStringLiteral("Options")))
+                    button->click();
+            print->adjustSize();
             print->grab().save(QDir(shots).filePath(QStringLiteral("report_print_dialog.png")));
+        }
         print->accept();
     });
     const QStringList before = cupspdf::pdfFiles(cupspdf::outputFolder());
