@@ -2,6 +2,7 @@
 // report arrives as its own job. Skipped, with the reason, where no such queue exists.
 #include "data/YearFiles.h"
 #include "platform/ScriptedPrompter.h"
+#include "printing/ui/PrintProgressDialog.h"
 #include "printing/ui/PrinterSelection.h"
 #include "reports/ReportRun.h"
 #include "reports/ui/ReportDialog.h"
@@ -15,12 +16,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -159,6 +162,41 @@ TEST(ReportDialogCups, APageRangeAppliesToEachCopy)
     EXPECT_EQ(prompter.messages, QStringList{A4PaperMessage()});
     EXPECT_EQ(dialog.copiesBox->value(), 2);
     EXPECT_EQ(arrivingPageCounts(2, before), (QList<int>{2, 2}));
+}
+
+// 中止 after the first page of a class list: no second page is begun. CUPS cannot
+// cancel a job through Qt, so the page already drawn arrives alone.
+TEST(ReportDialogCups, AbortAfterAPageBeginsNoOther)
+{
+    const QString queue = cupsQueue();
+    if (queue.isEmpty())
+        GTEST_SKIP() << "no cups-pdf queue that Qt lists: "
+                     << cupspdf::whyNotAvailable().toStdString();
+
+    TempDir dir;
+    Session session = SampleGradeSession(SampleGradeShape{});
+    session.DataPath = dir.slashed();
+    session.PrinterName = queue;
+    ScriptedPrompter prompter;
+    ReportDialog dialog(session, prompter, QStringLiteral("１学期 中間"));
+    for (QCheckBox *box : dialog.reportBoxes)
+        box->setChecked(false);
+    dialog.reportBoxes[static_cast<size_t>(ReportKind::GradeList)]->setChecked(true);
+
+    // The progress window names the pages done; once it says one, 中止.
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto *progress = dialog.findChild<printing::PrintProgressDialog *>();
+        if (progress && progress->textLabel->text().endsWith(QStringLiteral("1 ページ")))
+            progress->abortButton->click();
+    });
+    watch.start(0);
+    whenModal<QPrintDialog>([](QPrintDialog *print) { print->accept(); });
+    const QStringList before = cupspdf::pdfFiles(cupspdf::outputFolder());
+    dialog.printButton->click();
+    watch.stop();
+    EXPECT_EQ(prompter.messages, (QStringList{A4PaperMessage(), RunStoppedMessage()}));
+    EXPECT_EQ(arrivingPageCounts(1, before), QList<int>{1});
 }
 
 } // namespace
