@@ -105,6 +105,72 @@ bool hasClassReport(const ReportSettings &settings, const ReportPrinters &printe
     return false;
 }
 
+// Without a class the class reports have nothing to print: they are taken out of the
+// run, which prints the grade's reports and names those it left out.
+std::vector<ReportKind> leaveOutClassReportsWithoutClass(const Session &session,
+                                                         ReportSettings &settings,
+                                                         const ReportPrinters &printers)
+{
+    std::vector<ReportKind> left;
+    if (!hasClassReport(settings, printers) ||
+        !ChosenClasses(session, settings.classChosen).empty())
+        return left;
+    for (ReportKind report :
+         {ReportKind::GradeList, ReportKind::DeviationList, ReportKind::LevelList}) {
+        if (chosen(settings, report)) {
+            left.push_back(report);
+            settings.reportChosen[static_cast<size_t>(report)] = false;
+        }
+    }
+    return left;
+}
+
+// The targets a run draws through, from the reports down to the device: the count of
+// pages for the progress window, 中止 between pages, the page range and the paper
+// messages.
+class RunTargets
+{
+public:
+    RunTargets(PrintTarget &device, Prompter &prompter, const ReportRunOptions &options,
+               std::function<void(int)> pageDone)
+        : m_messages(device, prompter), m_stoppable(rangeOf(options), options.stopRequested),
+          m_counted(m_stoppable, std::move(pageDone))
+    {}
+
+    PrintTarget &top() { return m_counted; }
+    bool stopped() const { return m_stoppable.stopped(); }
+    void setPaperMessage(const QString &message) { m_messages.setPendingMessage(message); }
+
+    // Every copy numbers its pages as the first one: "pages 2-3, two copies" prints
+    // pages 2 and 3 of each copy.
+    void startCopy(int copy)
+    {
+        if (!m_ranged || copy == m_copy)
+            return;
+        if (m_pagesBeforeCopies < 0)
+            m_pagesBeforeCopies = m_ranged->lastPageNumber();
+        m_ranged->setLastPageNumber(m_pagesBeforeCopies);
+        m_copy = copy;
+    }
+
+private:
+    PrintTarget &rangeOf(const ReportRunOptions &options)
+    {
+        if (!options.pages)
+            return m_messages;
+        m_ranged.emplace(m_messages, options.pages->first, options.pages->last,
+                         printing::PageRangeTarget::Numbering::AcrossDocuments);
+        return *m_ranged;
+    }
+
+    PaperMessageTarget m_messages;
+    std::optional<printing::PageRangeTarget> m_ranged;
+    printing::StoppableTarget m_stoppable;
+    printing::PageCountingTarget m_counted;
+    int m_pagesBeforeCopies = -1;
+    int m_copy = 0;
+};
+
 } // namespace
 
 QString ReportCaption(ReportKind report)
@@ -307,23 +373,13 @@ bool RunReports(Session &session, Prompter &prompter, PrintTarget &target,
     if (options.toScreen)
         settings.copies = 1;
     const ReportPrinters &printers = options.printers;
-    // Without a class the class reports have nothing to print; the grade's reports
-    // still print, and the run names what it left out.
-    std::vector<ReportKind> withoutClass;
-    if (hasClassReport(settings, printers) &&
-        ChosenClasses(session, settings.classChosen).empty()) {
-        for (ReportKind report :
-             {ReportKind::GradeList, ReportKind::DeviationList, ReportKind::LevelList}) {
-            if (chosen(settings, report)) {
-                withoutClass.push_back(report);
-                settings.reportChosen[static_cast<size_t>(report)] = false;
-            }
-        }
-        if (std::none_of(settings.reportChosen.begin(), settings.reportChosen.end(),
-                         [](bool on) { return on; })) {
-            prompter.message(NoClassMessage());
-            return false;
-        }
+    const std::vector<ReportKind> withoutClass =
+        leaveOutClassReportsWithoutClass(session, settings, printers);
+    if (std::none_of(settings.reportChosen.begin(), settings.reportChosen.end(),
+                     [](bool on) { return on; }) &&
+        !withoutClass.empty()) {
+        prompter.message(NoClassMessage());
+        return false;
     }
 
     const LevelTableForRun levels(session, options.levels);
@@ -340,17 +396,7 @@ bool RunReports(Session &session, Prompter &prompter, PrintTarget &target,
     for (const PrintStep &step : steps)
         progress.documents +=
             step.kind == PrintStep::Kind::Document && printers[size_t(step.report)];
-    // From the reports down to the device: the count of pages for the progress
-    // window, 中止 between pages, the page range, the paper messages.
-    PaperMessageTarget withMessages(target, prompter);
-    std::optional<printing::PageRangeTarget> ranged;
-    if (options.pages)
-        ranged.emplace(withMessages, options.pages->first, options.pages->last,
-                       printing::PageRangeTarget::Numbering::AcrossDocuments);
-    printing::StoppableTarget stoppable(ranged ? static_cast<PrintTarget &>(*ranged)
-                                               : static_cast<PrintTarget &>(withMessages),
-                                        options.stopRequested);
-    printing::PageCountingTarget counted(stoppable, [&](int pages) {
+    RunTargets targets(target, prompter, options, [&](int pages) {
         progress.pagesDone = pages;
         if (options.progress)
             options.progress(progress);
@@ -361,26 +407,17 @@ bool RunReports(Session &session, Prompter &prompter, PrintTarget &target,
     const OneCopyAfterwards oneCopy(target);
     std::vector<ReportKind> notAvailable;
     printing::PageSetup setup = target.pageSetup();
-    // Every copy numbers its pages as the first one: "pages 2-3, two copies" prints
-    // pages 2 and 3 of each copy.
-    int pagesBeforeCopies = -1;
-    int copy = 0;
     for (const PrintStep &step : steps) {
         if (step.kind == PrintStep::Kind::PaperMessage) {
             if (!options.toScreen)
-                withMessages.setPendingMessage(step.message);
+                targets.setPaperMessage(step.message);
             continue;
         }
         if (options.stopRequested && options.stopRequested()) {
             prompter.message(RunStoppedMessage());
             return false;
         }
-        if (ranged && step.copy != copy) {
-            if (pagesBeforeCopies < 0)
-                pagesBeforeCopies = ranged->lastPageNumber();
-            ranged->setLastPageNumber(pagesBeforeCopies);
-            copy = step.copy;
-        }
+        targets.startCopy(step.copy);
         const ReportPrinter &print = printers[size_t(step.report)];
         if (!print) {
             if (std::find(notAvailable.begin(), notAvailable.end(), step.report) ==
@@ -393,11 +430,11 @@ bool RunReports(Session &session, Prompter &prompter, PrintTarget &target,
         setup.orientation = QPageLayout::Portrait;
         setup.copies = step.printerCopies;
         setup.duplex = settings.duplex;
-        counted.setPageSetup(setup);
+        targets.top().setPageSetup(setup);
         const bool printed =
-            print(ReportContext{session, prompter, counted, options,
+            print(ReportContext{session, prompter, targets.top(), options,
                                 ChosenClasses(session, settings.classChosen), stats.get()});
-        if (stoppable.stopped()) {
+        if (targets.stopped()) {
             prompter.message(RunStoppedMessage());
             return false;
         }
