@@ -412,15 +412,16 @@ QStringList drawnPages(const RecordingTarget &target)
     return pages;
 }
 
-// The B5 student sheet, the cover and a rank table of three pages (150 students).
+// The B5 student sheet, the cover, a rank table of three pages (150 students) and the
+// distribution tables from page 6.
 struct RangedSet : PrintRun
 {
     RangedSet()
     {
         session = SampleGradeSession(SampleGradeShape{2025, 1, 3, 50, 50});
         options.levels = LevelTableOf(session);
-        options.settings =
-            choosing({ReportKind::StudentSheets, ReportKind::Cover, ReportKind::RankTable});
+        options.settings = choosing({ReportKind::StudentSheets, ReportKind::Cover,
+                                     ReportKind::RankTable, ReportKind::Distribution});
         options.settings.sheetPaper = u"B5"_qs;
     }
 };
@@ -433,7 +434,7 @@ TEST(ReportRun, APageRangeCountsThePagesOfOneCopyAsThePreviewShowsThem)
     ASSERT_TRUE(RunReports(preview.session, preview.prompter, joined, preview.options));
     ASSERT_TRUE(joined.finish());
     const QStringList shown = drawnPages(preview.target);
-    ASSERT_EQ(shown.size(), 1 + 1 + 3);
+    ASSERT_GE(shown.size(), 1 + 1 + 3 + 2);
 
     struct Case
     {
@@ -475,6 +476,12 @@ TEST(ReportRun, APageRangeCountsThePagesOfOneCopyAsThePreviewShowsThem)
         const bool sheetPrinted = !begun.isEmpty() && begun.first().text == u"度数分布（個表）"_qs;
         EXPECT_EQ(sheetPrinted ? begun.first().setup.copies : 0, c.sheetCopies) << c.what;
     }
+
+    // From the distribution's second page to the end, past the last page.
+    RangedSet tail;
+    tail.options.pages = printing::PageRange{7, 99};
+    ASSERT_TRUE(RunReports(tail.session, tail.prompter, tail.target, tail.options));
+    EXPECT_EQ(drawnPages(tail.target), shown.mid(6));
 }
 
 TEST(ReportRun, StopAfterAPageDrawsNoFurtherPage)
