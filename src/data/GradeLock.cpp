@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QSysInfo>
 
 namespace {
 
@@ -17,6 +16,50 @@ namespace {
 // ours follow them with a prefix of their own.
 const QByteArray userKey = "karuten-user:";
 const QByteArray sinceKey = "karuten-since:";
+const QByteArray pidKey = "karuten-pid:";
+
+// Windows keeps a held lock file shut to every other writer, this program's own too:
+// there the user and time go into a note beside it, which names the lock's process.
+QString notePathFor(const QString &scoreFile)
+{
+    return scoreFile + QStringLiteral(".holder.lock");
+}
+
+QByteArray holderLines()
+{
+    return userKey + GradeLock::currentUser().toUtf8() + '\n' + sinceKey +
+           QDateTime::currentDateTime().toString(Qt::ISODate).toUtf8() + '\n';
+}
+
+void recordHolder(const QString &lockPath, const QString &scoreFile)
+{
+    QFile file(lockPath);
+    if (file.open(QIODevice::Append) && file.write(holderLines()) > 0 && file.flush())
+        return;
+    atomicfile::write(notePathFor(scoreFile), pidKey +
+                                                  QByteArray::number(localprocess::currentId()) +
+                                                  '\n' + holderLines());
+}
+
+// Our lines of a lock file or its note: user, time and (in a note) the process.
+void readHolderLines(const QByteArray &bytes, GradeLock::Holder &holder, qint64 *pid)
+{
+    for (const QByteArray &line : bytes.split('\n')) {
+        if (line.startsWith(userKey))
+            holder.user = QString::fromUtf8(line.mid(userKey.size())).trimmed();
+        else if (line.startsWith(sinceKey))
+            holder.since = QDateTime::fromString(
+                QString::fromUtf8(line.mid(sinceKey.size())).trimmed(), Qt::ISODate);
+        else if (pid && line.startsWith(pidKey))
+            *pid = line.mid(pidKey.size()).trimmed().toLongLong();
+    }
+}
+
+QByteArray smallFile(const QString &path)
+{
+    QFile file(path);
+    return file.size() < 4096 && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 QString sinceText(const QDateTime &since)
 {
@@ -61,14 +104,15 @@ std::optional<GradeLock::Holder> GradeLock::holderOf(const QString &scoreFile)
     Holder holder;
     QString app;
     const bool known = QLockFile(path).getLockInfo(&holder.pid, &holder.host, &app);
-    QFile file(path);
-    if (file.size() < 4096 && file.open(QIODevice::ReadOnly)) {
-        for (const QByteArray &line : file.readAll().split('\n')) {
-            if (line.startsWith(userKey))
-                holder.user = QString::fromUtf8(line.mid(userKey.size())).trimmed();
-            else if (line.startsWith(sinceKey))
-                holder.since = QDateTime::fromString(
-                    QString::fromUtf8(line.mid(sinceKey.size())).trimmed(), Qt::ISODate);
+    readHolderLines(smallFile(path), holder, nullptr);
+    if (holder.user.isEmpty()) {
+        // A note counts only for the lock of the process that wrote it.
+        Holder noted;
+        qint64 notedPid = 0;
+        readHolderLines(smallFile(notePathFor(scoreFile)), noted, &notedPid);
+        if (known && notedPid == holder.pid) {
+            holder.user = noted.user;
+            holder.since = noted.since;
         }
     }
     if (holder.user.isEmpty())
@@ -79,8 +123,8 @@ std::optional<GradeLock::Holder> GradeLock::holderOf(const QString &scoreFile)
         holder.since = info.lastModified();
     // A lock file that does not say whose it is (cut short as it was made) holds
     // nobody: the teacher may break it like any other stale one.
-    const bool gone = !known || (holder.host == QSysInfo::machineHostName() &&
-                                 !localprocess::running(holder.pid));
+    const bool gone =
+        !known || (localprocess::isThisComputer(holder.host) && !localprocess::running(holder.pid));
     holder.stale = gone || holder.since.secsTo(QDateTime::currentDateTime()) > StaleAfterSeconds;
     return holder;
 }
@@ -88,7 +132,7 @@ std::optional<GradeLock::Holder> GradeLock::holderOf(const QString &scoreFile)
 std::optional<GradeLock::Holder> GradeLock::heldByOther(const QString &scoreFile)
 {
     auto holder = holderOf(scoreFile);
-    const bool own = holder && holder->host == QSysInfo::machineHostName() &&
+    const bool own = holder && localprocess::isThisComputer(holder->host) &&
                      holder->pid == localprocess::currentId();
     if (holder && !holder->stale && !own)
         return holder;
@@ -133,15 +177,13 @@ bool GradeLock::acquire(const QString &scoreFile, Prompter &prompter)
     if (auto holder = holderOf(scoreFile)) {
         if (!holder->stale || !askToBreak(*holder, prompter) || !lock->removeStaleLockFile())
             return openReadOnly(*holder, prompter);
+        QFile::remove(notePathFor(scoreFile));
     }
     // Teachers typing scores elsewhere: what moves students waits for them.
     if (auto typing = enteringScores(scoreFile))
         return openReadOnly(*typing, prompter);
     if (lock->tryLock(0)) {
-        QFile file(pathFor(scoreFile));
-        if (file.open(QIODevice::Append))
-            file.write(userKey + currentUser().toUtf8() + '\n' + sinceKey +
-                       QDateTime::currentDateTime().toString(Qt::ISODate).toUtf8() + '\n');
+        recordHolder(pathFor(scoreFile), scoreFile);
         m_lock = std::move(lock);
         return true;
     }
@@ -173,7 +215,7 @@ bool GradeLock::askToBreak(const Holder &holder, Prompter &prompter)
             .arg(holder.user, holder.host, sinceText(holder.since));
     // On another computer the holder may only have left the window open overnight:
     // breaking the lock is then not the answer an Enter pressed out of habit should give.
-    const bool elsewhere = holder.host != QSysInfo::machineHostName();
+    const bool elsewhere = !localprocess::isThisComputer(holder.host);
     const Prompter::Answer answer = elsewhere
                                         ? prompter.askSafely(question, Prompter::Buttons::YesNo)
                                         : prompter.ask(question, Prompter::Buttons::YesNo);
@@ -190,6 +232,8 @@ bool GradeLock::openReadOnly(const Holder &holder, Prompter &prompter)
 
 void GradeLock::release()
 {
+    if (m_lock)
+        QFile::remove(notePathFor(m_scoreFile));
     m_lock.reset(); // QLockFile removes its file as it goes
     m_readOnly = false;
     m_holder = {};

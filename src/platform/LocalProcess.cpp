@@ -50,4 +50,20 @@ QString hostTag()
     return tag.isEmpty() ? QStringLiteral("pc") : tag;
 }
 
+bool isThisComputer(const QString &host)
+{
+    if (host.compare(QSysInfo::machineHostName(), Qt::CaseInsensitive) == 0)
+        return true;
+#ifdef Q_OS_WIN
+    // Qt's lock files name a Windows computer by its computer name ("PC-12"), which
+    // is written in capitals and may be shorter than its host name ("pc-12").
+    wchar_t name[MAX_COMPUTERNAME_LENGTH + 1];
+    DWORD size = MAX_COMPUTERNAME_LENGTH + 1;
+    if (GetComputerNameW(name, &size))
+        return host.compare(QString::fromWCharArray(name, static_cast<int>(size)),
+                            Qt::CaseInsensitive) == 0;
+#endif
+    return false;
+}
+
 } // namespace localprocess

@@ -13,5 +13,8 @@ bool running(qint64 pid);
 qint64 currentId();
 // The computer's host name cut to letters, digits and hyphens (at most 32), or "pc".
 QString hostTag();
+// Whether `host`, as a lock or presence file names its computer, is this computer. Names
+// differ only in case between Windows' two names of a computer and between systems.
+bool isThisComputer(const QString &host);
 
 } // namespace localprocess

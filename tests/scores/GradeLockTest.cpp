@@ -4,6 +4,7 @@
 #include "ScoreEntryFixture.h"
 #include "data/ScoreJournal.h"
 #include "data/YearFiles.h"
+#include "platform/LocalProcess.h"
 #include "scores/ScoreCells.h"
 #include "scores/ScoreEntry.h"
 #include "support/FailingDisk.h"
@@ -54,6 +55,31 @@ struct Shared : Grade
     }
 };
 
+// Where the lock file cannot take the holder's lines (Windows keeps a held lock shut),
+// a note beside it names the holder, for the lock of the process that wrote it only.
+TEST(GradeLock, ANoteBesideTheLockNamesTheHolderOfThatProcessOnly)
+{
+    const qint64 pid = localprocess::currentId();
+    for (const qint64 notedPid : {pid, pid + 1}) {
+        SCOPED_TRACE(notedPid == pid ? "same process" : "another process");
+        Shared g;
+        QFile lock(g.lockPath());
+        ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+        lock.write(QByteArray::number(pid) + "\nkaruten\n" + QSysInfo::machineHostName().toUtf8() +
+                   "\n\n\n");
+        lock.close();
+        QFile note(g.filePath() + QStringLiteral(".holder.lock"));
+        ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+        note.write("karuten-pid:" + QByteArray::number(notedPid) +
+                   "\nkaruten-user:tanaka\nkaruten-since:2026-12-13T08:30:00\n");
+        note.close();
+        const auto holder = GradeLock::holderOf(g.filePath());
+        ASSERT_TRUE(holder.has_value());
+        EXPECT_EQ(holder->user,
+                  notedPid == pid ? QStringLiteral("tanaka") : QStringLiteral("不明"));
+    }
+}
+
 // What moves students (the roster here) holds the grade alone: score entry elsewhere is
 // read-only meanwhile and says who holds it.
 TEST(GradeLock, WhileTheRosterHoldsTheGradeScoreEntryIsReadOnlyAndNeverWrites)
@@ -67,7 +93,8 @@ TEST(GradeLock, WhileTheRosterHoldsTheGradeScoreEntryIsReadOnlyAndNeverWrites)
     const auto holder = GradeLock::holderOf(g.filePath());
     ASSERT_TRUE(holder.has_value());
     EXPECT_EQ(holder->user, thisUser());
-    EXPECT_EQ(holder->host, QSysInfo::machineHostName());
+    // Windows' lock files name the computer in capitals.
+    EXPECT_TRUE(localprocess::isThisComputer(holder->host)) << qPrintable(holder->host);
     EXPECT_FALSE(holder->stale);
 
     Session second = g.session;
@@ -83,7 +110,7 @@ TEST(GradeLock, WhileTheRosterHoldsTheGradeScoreEntryIsReadOnlyAndNeverWrites)
     EXPECT_EQ(prompter.messages,
               QStringList{QStringLiteral("このデータは、%1（%2）が %3 から使用中です。"
                                          "読み取り専用で開きます。")
-                              .arg(thisUser(), QSysInfo::machineHostName(), since)});
+                              .arg(thisUser(), holder->host, since)});
     EXPECT_TRUE(other->readOnly());
     EXPECT_FALSE(other->editable());
     EXPECT_EQ(other->grid().cell(columnOfSubject(1), 1), QStringLiteral("50")) << "shown";
