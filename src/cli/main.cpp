@@ -8,6 +8,15 @@
 #include <functional>
 #include <map>
 
+#ifdef Q_OS_WIN
+#include <cstdio>
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <shellapi.h>
+#endif
+
 namespace {
 
 QtMessageHandler qtHandler = nullptr;
@@ -46,21 +55,58 @@ void printUsage()
            "  export --data DIR --year Y --grade G --test T --password TEXT --xlsx FILE\n";
 }
 
+// The program's own arguments. Windows keeps the command line in UTF-16; its 8-bit argv
+// is in the ANSI code page and loses a folder name that page cannot hold.
+QStringList programArguments(int argc, char **argv)
+{
+    QStringList args;
+#ifdef Q_OS_WIN
+    Q_UNUSED(argc);
+    Q_UNUSED(argv);
+    int count = 0;
+    if (LPWSTR *wide = CommandLineToArgvW(GetCommandLineW(), &count)) {
+        for (int i = 1; i < count; ++i)
+            args << QString::fromWCharArray(wide[i]);
+        LocalFree(wide);
+    }
+#else
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+#endif
+    return args;
+}
+
+// Reports are drawn with fonts, which needs a GUI application without a display. On
+// Windows the offscreen platform knows no fonts but those of a folder given to it; the
+// minimal one asks Windows for the installed fonts, as the desktop program does.
+void chooseHeadlessPlatform()
+{
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        return;
+#ifdef Q_OS_WIN
+    qputenv("QT_QPA_PLATFORM", "minimal:enable_fonts");
+#else
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     if (!qEnvironmentVariableIsSet("KARUTEN_CLI_DEBUG"))
         qtHandler = qInstallMessageHandler(dropQtNotices);
-    // Reports are drawn with fonts, which needs a GUI application without a display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    chooseHeadlessPlatform();
+#ifdef Q_OS_WIN
+    // Results and messages are the same bytes as on Linux, without carriage returns
+    // added to them.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+#endif
     // The arguments are the program's own: Qt sees none of them, so no switch of its
     // ("-reverse" turns every layout right to left) changes the program or takes an
     // argument away.
-    QStringList args;
-    for (int i = 1; i < argc; ++i)
-        args << QString::fromLocal8Bit(argv[i]);
+    QStringList args = programArguments(argc, argv);
     static int qtArgc = 1;
     QGuiApplication app(qtArgc, argv);
     if (args.isEmpty()) {

@@ -2,6 +2,7 @@
 
 #include "platform/AtomicFile.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #ifdef KARUTEN_HAVE_XLSXWRITER
@@ -79,7 +80,12 @@ bool WriteXlsx(const QString &path, const std::vector<WorkbookSheet> &sheets, QS
     const QString draft = folder.filePath(QStringLiteral("workbook.xlsx"));
     lxw_workbook_options options{};
     options.tmpdir = nullptr;
-    QByteArray draftName = draft.toLocal8Bit();
+#ifdef Q_OS_WIN
+    // The library opens its file through the wide Windows functions, from UTF-8.
+    const QByteArray draftName = draft.toUtf8();
+#else
+    const QByteArray draftName = QFile::encodeName(draft);
+#endif
     lxw_workbook *workbook = workbook_new_opt(draftName.constData(), &options);
     if (!workbook) {
         error = QStringLiteral("the workbook could not be created");

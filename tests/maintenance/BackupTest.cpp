@@ -15,8 +15,12 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/stat.h>
+#endif
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -29,6 +33,28 @@ void setTime(const QString &path, const QDateTime &time)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::Append));
     ASSERT_TRUE(f.setFileTime(time, QFileDevice::FileModificationTime));
+}
+
+// QFile cannot open a folder to set its time.
+bool setFolderTime(const QString &path, const QDateTime &time)
+{
+#ifdef _WIN32
+    HANDLE folder = CreateFileW(reinterpret_cast<const wchar_t *>(path.utf16()),
+                                FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (folder == INVALID_HANDLE_VALUE)
+        return false;
+    // FILETIME counts 100 ns steps from 1601.
+    const qint64 ticks = (time.toSecsSinceEpoch() + 11644473600LL) * 10000000LL;
+    FILETIME written{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+    const bool set = SetFileTime(folder, nullptr, &written, &written) != 0;
+    CloseHandle(folder);
+    return set;
+#else
+    const time_t then = time.toSecsSinceEpoch();
+    const timespec times[2] = {{then, 0}, {then, 0}};
+    return utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
+#endif
 }
 
 QDateTime timeOf(const QString &path)
@@ -457,10 +483,8 @@ TEST_F(BackupTest, WhatRestoresCutShortLeftIsCleanedOrNamed)
     tmp.write(QStringLiteral("data/.restore-aB12cD/2007年/class.dat"), "half");
     tmp.write(QStringLiteral("data/.restore-xY34zW/2007年/class.dat"), "under way");
     // Cut short two hours ago; the other one is a restore under way.
-    const QByteArray old = QFile::encodeName(tmp.path(QStringLiteral("data/.restore-aB12cD")));
-    const time_t then = QDateTime::currentDateTime().addSecs(-2 * 3600).toSecsSinceEpoch();
-    const timespec times[2] = {{then, 0}, {then, 0}};
-    ASSERT_EQ(utimensat(AT_FDCWD, old.constData(), times, 0), 0);
+    ASSERT_TRUE(setFolderTime(tmp.path(QStringLiteral("data/.restore-aB12cD")),
+                              QDateTime::currentDateTime().addSecs(-2 * 3600)));
     ASSERT_TRUE(EnsureBackupTree(session, prompter));
     EXPECT_FALSE(tmp.exists(QStringLiteral("data/.restore-aB12cD")));
     EXPECT_TRUE(tmp.exists(QStringLiteral("data/.restore-xY34zW")));

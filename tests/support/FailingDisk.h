@@ -25,6 +25,16 @@ private:
     rlimit m_old{};
     void (*m_oldHandler)(int) = nullptr;
 };
+#else
+// Windows has no file-size limit for a process: the tests that fill a disk this way are
+// left out of the Windows test run by name (scripts/windows/wine-tests.sh), and would
+// fail, not pass, if run.
+using rlim_t = unsigned long long;
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t) {}
+};
 #endif
 
 // A tmpfs of `kilobytes` mounted on a fresh folder, unmounted at the end. `mounted()`
