@@ -11,8 +11,10 @@
 // - the floor: a plain QPdfWriter drawing the very same texts, lines and shapes,
 //   recorded once from the report outside the timing (plain_pdf_ms).
 // ratio_whole is the whole run against the floor; ratio_drawing the run less what comes
-// before drawing, against the floor: the report and printing layers' own cost. A
-// whole-process measurement (hyperfine on karuten-cli print) adds the program's start.
+// before drawing, against the floor: the report and printing layers' own cost.
+// process_ms is the same print as a karuten-cli process of its own (CPU time, as
+// hyperfine's user + system), process_start_ms a karuten-cli that only starts: the
+// process measure is whole_ms plus the start plus the first matching of the fonts.
 #include "calc/Statistics.h"
 #include "cli/Commands.h"
 #include "cli/GradeSession.h"
@@ -47,7 +49,11 @@
 
 #include <algorithm>
 #include <ctime>
+#include <fcntl.h>
 #include <memory>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 
 namespace {
 
@@ -261,6 +267,36 @@ template <class Work> double cpuTimeOf(Work &&work)
 
 // One report: the whole run, what it does before drawing, and its floor, in turn, so a
 // busy machine slows all three alike. Times are the process's CPU time (medians).
+// CPU time (user and system) of one karuten-cli process with `args`, its output dropped;
+// negative when it could not run or failed.
+double cliProcessMilliseconds(const QStringList &args, bool mustSucceed = true)
+{
+    std::vector<QByteArray> bytes{QByteArrayLiteral(KARUTEN_CLI_PATH)};
+    for (const QString &arg : args)
+        bytes.push_back(arg.toLocal8Bit());
+    std::vector<char *> argv;
+    for (QByteArray &b : bytes)
+        argv.push_back(b.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return -1;
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid || (mustSucceed && status != 0))
+        return -1;
+    const auto ms = [](const timeval &t) {
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+    };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
 void ReportRun(benchmark::State &state)
 {
     const QString report = Reports.at(state.range(0));
@@ -271,8 +307,10 @@ void ReportRun(benchmark::State &state)
     const QString plainPdf =
         year.dir.filePath(QStringLiteral("plain-") + report + QStringLiteral(".pdf"));
     const auto recording = recordingOf(report);
-    std::vector<double> whole, before, plain;
+    std::vector<double> whole, before, plain, process, start;
     for (auto _ : state) {
+        process.push_back(cliProcessMilliseconds(QStringList{QStringLiteral("print")} + args));
+        start.push_back(cliProcessMilliseconds({}, false));
         whole.push_back(cpuTimeOf([&] {
             if (runPrint(args) != 0)
                 state.SkipWithError("karuten-cli print failed");
@@ -288,6 +326,12 @@ void ReportRun(benchmark::State &state)
     state.counters["plain_pdf_ms"] = plainMs;
     state.counters["ratio_whole"] = wholeMs / plainMs;
     state.counters["ratio_drawing"] = (wholeMs - beforeMs) / plainMs;
+    // The same run as a process of its own, and a process that only starts: what a
+    // fresh process adds beyond the two is its first matching of fonts.
+    if (*std::min_element(process.begin(), process.end()) < 0)
+        state.SkipWithError("karuten-cli could not be run");
+    state.counters["process_ms"] = median(process);
+    state.counters["process_start_ms"] = median(start);
 }
 
 BENCHMARK(ReportRun)->DenseRange(0, 5)->Iterations(7)->Unit(benchmark::kMillisecond);
