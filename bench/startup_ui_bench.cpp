@@ -41,7 +41,7 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr int Starts = 15;
+constexpr int Starts = 25;
 
 // The first paint of `window` is over; its moment goes to standard output.
 void reportFirstPaint(QWidget &window)
