@@ -14,6 +14,7 @@ namespace printing {
 namespace {
 
 constexpr size_t MadeFontsKept = 64;
+constexpr qsizetype MeasuredTextsKept = 512;
 
 Qt::PenStyle qtPenStyle(PenStyle style)
 {
@@ -113,7 +114,7 @@ void PainterSurface::setFont(const FontSpec &font)
             qfont.setBold(false);
         QFontMetrics metrics(qfont, m_painter.device());
         m_current = &m_fonts.emplace_back(
-            MadeFont{font, std::move(qfont), std::move(metrics), outlineBold});
+            MadeFont{font, std::move(qfont), std::move(metrics), outlineBold, {}});
     }
     m_painter.setFont(m_current->font);
     // A text colour that changed takes effect with the next text.
@@ -164,7 +165,14 @@ void PainterSurface::drawText(QPoint topLeft, const QString &text)
 
 QSize PainterSurface::textExtent(const QString &text) const
 {
-    return {m_current->metrics.horizontalAdvance(text), m_current->metrics.height()};
+    QHash<QString, int> &widths = m_current->widths;
+    auto known = widths.constFind(text);
+    if (known == widths.cend()) {
+        if (widths.size() >= MeasuredTextsKept)
+            widths.clear();
+        known = widths.insert(text, m_current->metrics.horizontalAdvance(text));
+    }
+    return {*known, m_current->metrics.height()};
 }
 
 QRect PainterSurface::measureWrappedText(const QRect &bounds, const QString &text) const

@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QHash>
 #include <QPen>
 #include <vector>
 
@@ -49,6 +50,9 @@ private:
         QFont font;
         QFontMetrics metrics;
         bool outlineBold = false; // bold by an outline stroke: the font has no bold face
+        // Widths of texts measured in this font: tables measure the same numbers, marks
+        // and titles on every row and page, and shaping is most of a short text's cost.
+        mutable QHash<QString, int> widths;
     };
     // Text takes the font's colour, lines keep the pen's: the painter's pen changes
     // only when a text follows a line or a line a text, not around every text.

@@ -95,13 +95,14 @@ struct PagePainter
         for (int c = 0; c < column; ++c)
             left += table.columnWidth(c) + table.gridLineWidth();
         const int width = table.columnWidth(column);
-        const double textWidth = surface.textExtent(text).width() / scale.x;
         const double indent = 5;
-        double at = left + (width - textWidth) / 2;
-        if (align == u'<')
-            at = left + indent;
-        else if (align != u'V')
-            at = left + width - indent - textWidth;
+        double at = left + indent;
+        // Only a centred or right-aligned text needs its width: the text is shaped
+        // again to be drawn.
+        if (align != u'<') {
+            const double textWidth = surface.textExtent(text).width() / scale.x;
+            at = align == u'V' ? left + (width - textWidth) / 2 : left + width - indent - textWidth;
+        }
         const double textTop = top + (table.rowHeight(1) - job.fontPixels) / 2.0;
         surface.drawText({x(at), y(textTop)}, text);
     }

@@ -98,6 +98,7 @@ void ScoreEntry::openGrade(OpenMoment moment)
 {
     // The file read may bring other students into the slots: counted again from scratch.
     m_enteredCount = EnteredCount{};
+    m_unsavedCount = UnsavedCount{};
     BuildScorePath(m_session);
     resizeGrid();
     bool access = OpenScoreFile(m_session, m_prompter, u"score");
@@ -214,6 +215,9 @@ void ScoreEntry::storeGrid()
     // A hidden sheet shows blank cells; storing them would wipe the scores in memory.
     if (m_scoresHidden)
         return;
+    // Every save and every look at the others' saves starts here; they may change the
+    // scores in memory, so the unsaved count starts again too.
+    m_unsavedCount = UnsavedCount{};
     const size_t test = static_cast<size_t>(currentTest());
     for (int row = 1; row <= slotRows(); ++row) {
         StudentRecord &student = m_session.Students[static_cast<size_t>(row)];
@@ -368,6 +372,7 @@ size_t savedIndex(int slot, int test, int subject)
 
 void ScoreEntry::rememberSavedScores(const std::vector<StudentRecord> &records)
 {
+    m_unsavedCount = UnsavedCount{};
     const int rows = std::min(slotRows(), int(records.size()) - 1);
     m_saved.assign(savedIndex(std::max(rows, 0) + 1, 1, 1), 0);
     for (int slot = 1; slot <= rows; ++slot)
@@ -382,24 +387,46 @@ int ScoreEntry::unsavedScores() const
 {
     if (m_scoresHidden)
         return 0;
+    // The status line asks after every key: the sheet holds 135 000 scores, a key
+    // changes one row of them.
+    UnsavedCount &count = m_unsavedCount;
     const int rows = std::min(slotRows(), int(m_saved.size() / (sheet::Tests * sheet::Subjects)));
     const int shownTest = currentTest();
-    int count = 0;
-    for (int slot = 1; slot <= rows; ++slot) {
-        const StudentRecord &student = m_session.Students[static_cast<size_t>(slot)];
-        for (int test = 1; test <= sheet::Tests; ++test) {
-            for (int subject = 1; subject <= sheet::Subjects; ++subject) {
-                // The shown test is what the grid holds: its typing may not be stored yet.
-                const std::int16_t now =
-                    test == shownTest
-                        ? scoreOfText(m_grid.cell(columnOfSubject(subject), slot))
-                        : student.Score[static_cast<size_t>(test)][static_cast<size_t>(subject)];
-                if (now != m_saved[savedIndex(slot, test, subject)])
-                    ++count;
+    const bool anew = rows != count.rows || shownTest != count.test;
+    if (!anew && m_grid.revision() == count.revision)
+        return count.otherTests + count.shownTest;
+    if (anew) {
+        count = UnsavedCount{};
+        count.rows = rows;
+        count.test = shownTest;
+        count.rowUnsaved.assign(static_cast<size_t>(std::max(rows, 0)) + 1, 0);
+        for (int slot = 1; slot <= rows; ++slot) {
+            const StudentRecord &student = m_session.Students[static_cast<size_t>(slot)];
+            for (int test = 1; test <= sheet::Tests; ++test) {
+                if (test == shownTest)
+                    continue;
+                for (int subject = 1; subject <= sheet::Subjects; ++subject)
+                    if (student.Score[static_cast<size_t>(test)][static_cast<size_t>(subject)] !=
+                        m_saved[savedIndex(slot, test, subject)])
+                        ++count.otherTests;
             }
         }
     }
-    return count;
+    // The shown test is what the grid holds: its typing may not be stored yet.
+    for (int slot = 1; slot <= rows; ++slot) {
+        if (!anew && m_grid.rowRevision(slot) <= count.revision)
+            continue;
+        int &unsaved = count.rowUnsaved[static_cast<size_t>(slot)];
+        count.shownTest -= unsaved;
+        unsaved = 0;
+        for (int subject = 1; subject <= sheet::Subjects; ++subject)
+            if (scoreOfText(m_grid.cell(columnOfSubject(subject), slot)) !=
+                m_saved[savedIndex(slot, shownTest, subject)])
+                ++unsaved;
+        count.shownTest += unsaved;
+    }
+    count.revision = m_grid.revision();
+    return count.otherTests + count.shownTest;
 }
 
 bool ScoreEntry::journalAllowed() const
@@ -497,6 +524,7 @@ void ScoreEntry::offerRecovery()
         if (e.slot <= rows)
             m_session.Students[static_cast<size_t>(e.slot)]
                 .Score[static_cast<size_t>(e.test)][static_cast<size_t>(e.subject)] = e.value;
+    m_unsavedCount = UnsavedCount{};
     m_session.ScoreChanged = true;
     fillScores();
     rememberJournaledScores();

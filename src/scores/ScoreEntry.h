@@ -211,6 +211,19 @@ private:
         int possible = 0;
     };
     mutable EnteredCount m_enteredCount;
+    // The unsaved count of the status line, kept the same way: the other tests are
+    // counted again only when the scores in memory or the saved ones change outside
+    // the grid (rows = -1), the shown test only in the rows written since.
+    struct UnsavedCount
+    {
+        std::uint64_t revision = 0;
+        int rows = -1;
+        int test = 0;
+        int otherTests = 0;
+        int shownTest = 0;
+        std::vector<int> rowUnsaved; // the shown test's unsaved scores by row
+    };
+    mutable UnsavedCount m_unsavedCount;
     // Scores of the current test by (row - 1) * Subjects + subject - 1, as last journaled.
     std::vector<std::int16_t> m_journaled;
     bool m_journalFailureShown = false;

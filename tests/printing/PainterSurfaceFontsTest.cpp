@@ -1,7 +1,9 @@
 // The painter surface keeps the fonts a page used and switches the pen only between
-// texts and lines: a font taken up again must bring back its own size and colour.
+// texts and lines: a font taken up again must bring back its own size and colour, and
+// the widths it keeps of texts measured before.
 #include "printing/PainterSurface.h"
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 
@@ -57,6 +59,33 @@ TEST(PainterSurface, FontsTakenUpAgainBringBackTheirSizeAndColour)
     EXPECT_EQ(image.pixelColor(150, 90), QColor(Qt::green));
     EXPECT_EQ(image.pixelColor(150, 96), QColor(Qt::green)) << "a line after a text";
     EXPECT_EQ(pixelsOf(image, QRect(0, 50, 100, 30), Qt::green), 0) << "a text after a line";
+}
+
+TEST(PainterSurface, WidthsKeptForRepeatedTextsAreEachFontsOwn)
+{
+    const QStringList texts = {QStringLiteral("山田　太郎"), QStringLiteral("101"),
+                               QStringLiteral("欠"),         QStringLiteral("ｶﾙﾃﾝ & Co."),
+                               QStringLiteral("髙橋①～"),    QStringLiteral("後ろに空白 "),
+                               QStringLiteral("WWW.iii")};
+    QImage image(10, 10, QImage::Format_RGB32);
+    QPainter painter(&image);
+    PainterSurface surface(painter);
+    // Each text measured in turn in fonts of other widths: a width kept for one font
+    // must never answer for another.
+    for (int round = 0; round < 2; ++round) {
+        for (const QString &family :
+             {QStringLiteral("ＭＳ ゴシック"), QStringLiteral("ＭＳ 明朝")}) {
+            for (int pixels : {12, 37, 83}) {
+                for (bool bold : {false, true}) {
+                    surface.setFont(FontSpec{family, 0, pixels, bold});
+                    const QFontMetrics metrics(painter.font(), &image);
+                    for (const QString &text : texts)
+                        EXPECT_EQ(surface.textExtent(text).width(), metrics.horizontalAdvance(text))
+                            << text.toStdString() << " " << pixels << " round " << round;
+                }
+            }
+        }
+    }
 }
 
 } // namespace

@@ -78,6 +78,7 @@ TEST(ScoreJournal, TypedScoresComeBackAndAreWrittenAtTheNextSave)
     EXPECT_EQ(entry->grid().cell(columnOfSubject(2), 2), QStringLiteral("欠"));
     EXPECT_EQ(entry->grid().cell(columnOfSubject(1), 4), QStringLiteral("72"));
     EXPECT_TRUE(entry->holdsUnsavedScores());
+    EXPECT_EQ(entry->unsavedScores(), 3);
 
     entry->closeForm();
     EXPECT_EQ(c.recordOnDisk(1).Score[1][1], 85);

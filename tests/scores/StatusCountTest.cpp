@@ -1,5 +1,5 @@
-// The count of entered scores on the status line is kept row by row between keys; it
-// must follow every way a score reaches the grid or leaves it.
+// The counts of entered and unsaved scores on the status line are kept row by row
+// between keys; they must follow every way a score reaches the grid or leaves it.
 #include "ScoreEntryFixture.h"
 #include "data/SheetConfig.h"
 #include "scores/ScoreCells.h"
@@ -63,6 +63,37 @@ TEST(StatusCount, FollowsKeysEditsAndUntestedSubjects)
     EXPECT_EQ(s.count(), u"0／81"_qs);
     EXPECT_TRUE(s.entry.changeTest(1));
     EXPECT_EQ(s.count(), u"34／81"_qs) << "the first test as it was stored";
+}
+
+TEST(StatusCount, UnsavedFollowsKeysTestSwitchesAndSaves)
+{
+    Sheet s;
+    EXPECT_EQ(s.entry.unsavedScores(), 0);
+    s.entry.grid().setCurrent(columnOfSubject(3), 1);
+    s.entry.keyPress(u'7');
+    EXPECT_EQ(s.entry.unsavedScores(), 1) << "a first digit already counts";
+    s.entry.keyPress(u'5');
+    EXPECT_EQ(s.entry.unsavedScores(), 1);
+
+    EXPECT_TRUE(s.entry.changeTest(2));
+    EXPECT_EQ(s.entry.unsavedScores(), 0) << "a switch of tests saves";
+    s.entry.grid().setCurrent(columnOfSubject(1), 2);
+    s.entry.keyPress(u'4');
+    s.entry.keyPress(u'0');
+    s.entry.grid().setCurrent(columnOfSubject(1), 4);
+    s.entry.keyPress(u'3');
+    EXPECT_EQ(s.entry.unsavedScores(), 2);
+    s.select(1, 2, 1, 2);
+    s.entry.deleteSelection();
+    EXPECT_EQ(s.entry.unsavedScores(), 1) << "blank again, as saved";
+
+    EXPECT_TRUE(s.entry.save());
+    EXPECT_EQ(s.entry.unsavedScores(), 0);
+    EXPECT_TRUE(s.entry.changeTest(1));
+    s.entry.grid().setCurrent(columnOfSubject(3), 1);
+    s.entry.keyPress(u'7');
+    s.entry.keyPress(u'5');
+    EXPECT_EQ(s.entry.unsavedScores(), 0) << "the saved value typed again";
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "platform/Prompter.h"
 #include "platform/ui/FormStyle.h"
 #include "platform/ui/HelpWindow.h"
+#include "platform/ui/StatusLine.h"
 #include "printing/ui/PrintSettings.h"
 #include "printing/ui/PrinterSelection.h"
 #include "printing/ui/PrinterSetupDialog.h"
@@ -93,10 +94,12 @@ ScoreEntryWindow::ScoreEntryWindow(Session &session, Prompter &prompter, QWidget
     layout->addWidget(buildGradeBar());
     layout->addWidget(buildTestBar());
     layout->addWidget(m_grid, 1);
-    m_statusLine = new QLabel(this);
-    m_statusLine->setObjectName(QStringLiteral("statusLine"));
-    m_statusLine->setFrameShape(QFrame::StyledPanel);
-    m_statusLine->setContentsMargins(4, 1, 4, 1);
+    // A line whose size never follows its text: a key then repaints the line alone.
+    m_statusLine = new StatusLine(this);
+    QLabel *statusLabel = m_statusLine->label();
+    statusLabel->setObjectName(QStringLiteral("statusLine"));
+    statusLabel->setFrameShape(QFrame::StyledPanel);
+    statusLabel->setContentsMargins(4, 1, 4, 1);
     layout->addWidget(m_statusLine);
 
     connect(m_tabs, &QTabBar::currentChanged, this, &ScoreEntryWindow::switchToTest);
@@ -119,6 +122,10 @@ ScoreEntryWindow::ScoreEntryWindow(Session &session, Prompter &prompter, QWidget
             qOverload<>(&QTimer::start));
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &ScoreEntryWindow::updateStatus);
+    connect(m_grid, &ScoreGridView::keyHandled, this, [this] {
+        if (m_statusStale)
+            updateStatus();
+    });
     addTestShortcuts();
     placeWindow();
     m_entry.openGrade(ScoreEntry::OpenMoment::Creation);
@@ -214,6 +221,12 @@ void ScoreEntryWindow::stepTest(int step)
 
 void ScoreEntryWindow::updateStatus()
 {
+    // A key may change a cell and move on: the line is set once, after the key.
+    if (m_grid->handlingKey()) {
+        m_statusStale = true;
+        return;
+    }
+    m_statusStale = false;
     m_statusLine->setText(m_entry.statusText());
 }
 

@@ -18,7 +18,7 @@ class PrinterSelection;
 class ScoreGridView;
 class QButtonGroup;
 class QComboBox;
-class QLabel;
+class StatusLine;
 class QLineEdit;
 class QMenu;
 class QTabBar;
@@ -91,7 +91,8 @@ private:
     ScoreGridView *m_grid = nullptr;
     QTabBar *m_tabs = nullptr;
     QComboBox *m_testList = nullptr;
-    QLabel *m_statusLine = nullptr;
+    StatusLine *m_statusLine = nullptr;
+    bool m_statusStale = false; // a key changed what the status line shows
     QToolBar *m_toolBar = nullptr;
     QToolButton *m_vertical = nullptr;
     QToolButton *m_horizontal = nullptr;

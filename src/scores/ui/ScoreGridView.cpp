@@ -199,9 +199,12 @@ void ScoreGridView::keyPressEvent(QKeyEvent *event)
         return;
     }
     const QString text = event->text();
+    m_handlingKey = true;
     for (const QChar ch : text)
         m_entry.keyPress(ch);
+    m_handlingKey = false;
     event->accept();
+    emit keyHandled();
 }
 
 void ScoreGridView::keyReleaseEvent(QKeyEvent *event)

@@ -25,6 +25,11 @@ public:
     void setPopupMenu(QMenu *menu) { m_popup = menu; }
     // Makes `row` of the grid the top visible row.
     void scrollRowToTop(int gridRow);
+    // True while a typed key is being handled; keyHandled() follows it.
+    bool handlingKey() const { return m_handlingKey; }
+
+signals:
+    void keyHandled();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -49,4 +54,5 @@ private:
     QMenu *m_popup = nullptr;
     bool m_popupAllowed = true;
     bool m_syncing = false;
+    bool m_handlingKey = false;
 };

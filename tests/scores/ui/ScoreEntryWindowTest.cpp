@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,6 +23,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -393,6 +395,39 @@ TEST(ScoreEntryWindow, StatusLineShowsTheCursorTheCountAndTheLock)
     EXPECT_EQ(f.session.TestNo, 2);
     EXPECT_TRUE(status->text().endsWith(u"入力済み 0／81　　保存済み　　ロック中"_qs))
         << status->text().toStdString();
+}
+
+TEST(ScoreEntryWindow, StatusLineKeepsItsSizeAndShowsACutTextWholeAsItsTooltip)
+{
+    Form f;
+    f.open();
+    auto *status = f.form->findChild<QLabel *>(u"statusLine"_qs);
+    ASSERT_NE(status, nullptr);
+    const QSize size = status->size();
+    const QSize window = f.form->size();
+    const auto tooltipAt = [status] {
+        QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), status->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(status, &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(tooltipAt(), QString()) << "a text that fits has no tooltip";
+
+    const QString wide = QString(120, u'長');
+    status->setText(wide);
+    QApplication::processEvents();
+    EXPECT_EQ(status->size(), size);
+    EXPECT_EQ(f.form->size(), window);
+    EXPECT_EQ(status->text(), wide);
+    EXPECT_EQ(tooltipAt(), wide);
+
+    f.goTo(2, 1);
+    f.type("8");
+    QApplication::processEvents();
+    EXPECT_EQ(status->size(), size);
+    EXPECT_TRUE(status->text().startsWith(u"番号 101"_qs)) << status->text().toStdString();
+    tooltipAt();
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
+        << "the whole text shows: the tooltip goes";
 }
 
 TEST(ScoreEntryWindow, TestsSwitchByKeysAndByTheListWithTheSaveRules)
