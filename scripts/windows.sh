@@ -135,7 +135,12 @@ build_qt() {
     -DFEATURE_system_freetype=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_pcre2=OFF \
     -DFEATURE_system_doubleconversion=OFF -DFEATURE_freetype=ON -DFEATURE_harfbuzz=ON \
     >"$cache/karuten-windows-qt-configure.log"
-  cmake --build "$build" -j "$jobs"
+  local log=$cache/karuten-windows-qt-build.log
+  echo "Building Qt (15-20 minutes on two cores; progress in $log)"
+  if ! cmake --build "$build" -j "$jobs" >"$log" 2>&1; then
+    grep -E 'error|FAILED' "$log" | tail -n 20
+    exit 1
+  fi
   cmake --install "$build" >/dev/null
   rm -rf "$build"
 }
