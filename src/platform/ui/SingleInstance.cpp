@@ -25,7 +25,7 @@ constexpr int WakeTimeoutMs = 2000;
 
 SingleInstance::SingleInstance(const QString &key, QObject *parent)
     : QObject(parent), m_name(key + QLatin1Char('-') + userName()),
-      m_lock(QDir::temp().filePath(m_name + QStringLiteral(".lock")))
+      m_lockPath(QDir::temp().filePath(m_name + QStringLiteral(".lock"))), m_lock(m_lockPath)
 {
     // A lock left by a crashed copy is recognised by its dead process id, never by
     // its age: a copy that runs all day keeps its lock.
@@ -36,10 +36,7 @@ SingleInstance::SingleInstance(const QString &key, QObject *parent)
 bool SingleInstance::claim()
 {
     if (m_lock.tryLock(0)) {
-        // A socket file left by a crashed copy would make listen() fail.
-        QLocalServer::removeServer(m_name);
-        m_server.setSocketOptions(QLocalServer::UserAccessOption);
-        m_server.listen(m_name);
+        listen();
         return true;
     }
     QLocalSocket socket;
@@ -48,8 +45,24 @@ bool SingleInstance::claim()
         socket.write("show\n");
         socket.waitForBytesWritten(WakeTimeoutMs);
         socket.disconnectFromServer();
+        return false;
+    }
+    // Nobody answers: the lock was left by a copy that is gone, though its process
+    // number now belongs to a running program (Windows gives numbers out again, even
+    // to this very program). The lock is removed only where no running copy holds it.
+    if (m_lock.removeStaleLockFile() && m_lock.tryLock(0)) {
+        listen();
+        return true;
     }
     return false;
+}
+
+void SingleInstance::listen()
+{
+    // A socket file left by a crashed copy would make listen() fail.
+    QLocalServer::removeServer(m_name);
+    m_server.setSocketOptions(QLocalServer::UserAccessOption);
+    m_server.listen(m_name);
 }
 
 void SingleInstance::acceptConnection()

@@ -20,15 +20,19 @@ public:
     // True for the first copy, which keeps the lock while this object lives. False
     // when another copy runs; it has then been asked to come forward.
     bool claim();
+    // The lock file, in the temporary folder.
+    QString lockPath() const { return m_lockPath; }
 
 signals:
     // Another copy was started and asks this one to show itself.
     void activationRequested();
 
 private:
+    void listen();
     void acceptConnection();
 
     QString m_name;
+    QString m_lockPath;
     QLockFile m_lock;
     QLocalServer m_server;
 };

@@ -14,12 +14,14 @@
 #include "support/Printers.h"
 #include "support/TempDir.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QSysInfo>
 #include <QTest>
 #include <QUuid>
 #include <gtest/gtest.h>
@@ -208,6 +210,26 @@ TEST(SingleInstance, SecondCopyFindsTheFirstAndAsksItForward)
     EXPECT_FALSE(second.claim());
     ASSERT_TRUE(QTest::qWaitFor([&] { return woken.count() >= 1; }));
     EXPECT_EQ(woken.count(), 1);
+}
+
+// A lock left by a copy that is gone, whose process number a running program has now
+// (here this very test), must not keep the program from starting; a live copy still
+// keeps the second one out.
+TEST(SingleInstance, ALockNobodyAnswersForIsTakenOver)
+{
+    const QString key =
+        QStringLiteral("karuten-test-") + QUuid::createUuid().toString(QUuid::Id128);
+    SingleInstance starting(key);
+    {
+        QFile left(starting.lockPath());
+        ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+        left.write(QByteArray::number(QCoreApplication::applicationPid()) + '\n' +
+                   QCoreApplication::applicationName().toUtf8() + '\n' +
+                   QSysInfo::machineHostName().toUtf8() + '\n');
+    }
+    EXPECT_TRUE(starting.claim());
+    SingleInstance second(key);
+    EXPECT_FALSE(second.claim());
 }
 
 TEST(SingleInstance, BringingForwardRestoresAMinimisedWindow)
