@@ -77,26 +77,24 @@ install_packages() {
   fi
 }
 
-# Debian's qt6-base source, fetched with apt-get source from the archive the machine
-# already uses (a deb-src entry is added for it when there is none).
-fetch_qt_source() {
-  local sources=$cache/karuten-windows-src
+# Unpacks Debian's source of PACKAGE (VERSION, a prefix of the Debian version, or any)
+# into DEST, fetched with apt-get source from the archive the machine already uses (a
+# deb-src entry is added for it when there is none). The download is kept.
+debian_source() {
+  local package=$1 version=$2 dest=$3 sources=$cache/karuten-windows-src dsc
   mkdir -p "$sources"
-  if ! ls "$sources"/qt6-base_"$qt_version"*.dsc >/dev/null 2>&1; then
-    if ! apt-get source --print-uris qt6-base >/dev/null 2>&1; then
-      add_source_entry
-    fi
-    (cd "$sources" && apt-get source -q --download-only qt6-base)
+  if ! ls "$sources/${package}_$version"*.dsc >/dev/null 2>&1; then
+    apt-get source --print-uris "$package" >/dev/null 2>&1 || add_source_entry
+    (cd "$sources" && apt-get source -q --download-only "$package")
   fi
-  if ! ls "$sources"/qt6-base_"$qt_version"*.dsc >/dev/null 2>&1; then
-    echo "Debian's qt6-base source is not $qt_version, the version of the Linux build:" >&2
+  if ! dsc=$(ls "$sources/${package}_$version"*.dsc 2>/dev/null | head -n1) || [[ -z $dsc ]]; then
+    echo "Debian's $package source is not $version:" >&2
     ls "$sources" >&2
     exit 1
   fi
-  qt_source=$cache/karuten-windows-src/qtbase-$qt_version
-  if [[ ! -f $qt_source/CMakeLists.txt ]]; then
-    rm -rf "$qt_source"
-    dpkg-source -x "$(ls "$sources"/qt6-base_"$qt_version"*.dsc | head -n1)" "$qt_source" >/dev/null
+  if [[ ! -f $dest/CMakeLists.txt ]]; then
+    rm -rf "$dest"
+    dpkg-source -x "$dsc" "$dest" >/dev/null
   fi
 }
 
@@ -121,7 +119,9 @@ build_qt() {
     echo "Reusing Qt for Windows in $qt_prefix"
     return
   fi
-  fetch_qt_source
+  # The same Qt version as the Linux build's.
+  qt_source=$cache/karuten-windows-src/qtbase-$qt_version
+  debian_source qt6-base "$qt_version" "$qt_source"
   local build=$cache/karuten-windows-qt-build
   rm -rf "$build"
   cmake -S "$qt_source" -B "$build" -G Ninja \
@@ -168,14 +168,8 @@ build_xlsxwriter() {
     echo "Reusing libxlsxwriter for Windows in $xlsx_prefix"
     return
   fi
-  local sources=$cache/karuten-windows-src source=$cache/karuten-windows-src/libxlsxwriter
-  mkdir -p "$sources"
-  if ! ls "$sources"/libxlsxwriter_*.dsc >/dev/null 2>&1; then
-    apt-get source --print-uris libxlsxwriter >/dev/null 2>&1 || add_source_entry
-    (cd "$sources" && apt-get source -q --download-only libxlsxwriter)
-  fi
-  rm -rf "$source"
-  dpkg-source -x "$(ls "$sources"/libxlsxwriter_*.dsc | head -n1)" "$source" >/dev/null
+  local source=$cache/karuten-windows-src/libxlsxwriter
+  debian_source libxlsxwriter "" "$source"
   local build=$cache/karuten-windows-xlsxwriter-build
   rm -rf "$build"
   cmake -S "$source" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
