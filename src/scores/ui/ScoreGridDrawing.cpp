@@ -123,6 +123,10 @@ ScoreHeaderView::ScoreHeaderView(const ScoreEntry &entry, QWidget *parent)
     : QHeaderView(Qt::Horizontal, parent), m_entry(entry)
 {}
 
+void ScoreHeaderView::currentChanged(const QModelIndex &, const QModelIndex &) {}
+
+void ScoreHeaderView::selectionChanged(const QItemSelection &, const QItemSelection &) {}
+
 void ScoreHeaderView::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const
 {
     const QPalette pal = palette();
