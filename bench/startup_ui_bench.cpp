@@ -23,7 +23,6 @@
 #include "data/Settings.h"
 #include "platform/ui/QtPrompter.h"
 #include "platform/ui/SingleInstance.h"
-#include "printing/Fonts.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -56,14 +55,14 @@ void reportFirstPaint(QWidget &window)
 }
 
 // main.cpp's start with the login dialog's work done without the dialog: the settings
-// of `programFolder` read and the guest password given.
+// of `programFolder` read and the guest password given. The font substitutions are
+// made while the login window waits for its password, so this path has none.
 int runKaruten(QApplication &app, const QString &programFolder)
 {
     QApplication::setApplicationName(QStringLiteral("karuten"));
     QApplication::setApplicationVersion(QStringLiteral("1.3"));
     installJapaneseQtTexts(app);
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("karuten")));
-    printing::installFontSubstitutions();
 
     QCommandLineParser parser;
     const QCommandLineOption dataOption(QStringLiteral("data"), QString(), QStringLiteral("DIR"));

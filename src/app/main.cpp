@@ -13,6 +13,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QIcon>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -27,7 +28,9 @@ int main(int argc, char **argv)
     installJapaneseQtTexts(app);
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("karuten")));
     // Forms and reports name Windows fonts; map them to installed Japanese fonts.
-    printing::installFontSubstitutions();
+    // Asking which fonts are installed takes a millisecond or more: it is done once the
+    // login window waits for its password, before any form that names them can open.
+    QTimer::singleShot(0, &app, [] { printing::installFontSubstitutions(); });
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("成績処理『カルテン』"));
