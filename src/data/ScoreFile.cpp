@@ -59,7 +59,7 @@ void rememberSheetState(Session &session, const sharedsave::FileState &state)
 {
     session.SheetSize = state.size;
     session.SheetModified = state.modified;
-    session.SheetDigest = state.digest;
+    session.SheetBytes = state.bytes;
 }
 
 QString writeFailedMessage(const QString &headline, const QString &path, const QString &reason)
@@ -219,14 +219,8 @@ bool OpenScoreFile(Session &session, Prompter &prompter, QStringView purpose)
     scorefile::Contents contents;
     // The state goes with the contents read: a save of another computer in between
     // would otherwise pass for one this program has seen.
-    sharedsave::FileState state = sharedsave::stateOf(path);
-    scorefile::ReadStatus status = scorefile::read(path, contents);
-    for (int again = 0;
-         again < 3 && status == scorefile::ReadStatus::Ok && sharedsave::stateOf(path) != state;
-         ++again) {
-        state = sharedsave::stateOf(path);
-        status = scorefile::read(path, contents);
-    }
+    sharedsave::FileState state;
+    const scorefile::ReadStatus status = sharedsave::readWithState(path, contents, state);
     switch (status) {
     case scorefile::ReadStatus::Ok:
         if (holdsDataPastSlots(contents, session.slotCount()))

@@ -52,8 +52,9 @@ enum class ReadStatus {
     BadFormat, // more than 1000 records, a partial record, no trailer or a broken one
     ReadFailed // the device could not be opened or read
 };
-ReadStatus read(QIODevice &device, Contents &contents);
-ReadStatus read(const QString &path, Contents &contents);
+// `bytes`, when given, receives the bytes read, whatever they held.
+ReadStatus read(QIODevice &device, Contents &contents, QByteArray *bytes = nullptr);
+ReadStatus read(const QString &path, Contents &contents, QByteArray *bytes = nullptr);
 
 // Records 1..count of `students`, then the trailer of `fileCode`. False when the
 // device refuses a byte.

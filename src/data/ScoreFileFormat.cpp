@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QtEndian>
 
+#include <algorithm>
 #include <charconv>
 
 namespace scorefile {
@@ -60,10 +61,13 @@ StudentRecord decodeRecord(QByteArrayView bytes)
 {
     // A short block is completed from an empty record, so missing scores read as
     // "nothing entered" rather than as stray values.
-    QByteArray block = encodeRecord(StudentRecord::empty());
-    std::memcpy(block.data(), bytes.data(),
-                static_cast<size_t>(std::min<qsizetype>(bytes.size(), RecordSize)));
-    const char *in = block.constData();
+    QByteArray completed;
+    const char *in = bytes.data();
+    if (bytes.size() < RecordSize) {
+        completed = encodeRecord(StudentRecord::empty());
+        std::memcpy(completed.data(), bytes.data(), static_cast<size_t>(bytes.size()));
+        in = completed.constData();
+    }
 
     StudentRecord record;
     record.Sex = static_cast<std::int8_t>(in[SexOffset]);
@@ -107,11 +111,13 @@ std::optional<std::int32_t> decodeTrailer(QByteArrayView trailer)
     return code;
 }
 
-ReadStatus read(QIODevice &device, Contents &contents)
+ReadStatus read(QIODevice &device, Contents &contents, QByteArray *bytes)
 {
     // Read block by block so a failing disk is reported with the block it failed at;
     // one block more than the largest valid file is enough to know it is too big.
     QByteArray data;
+    if (!device.isSequential())
+        data.reserve(std::clamp<qint64>(device.size(), 0, MaxFileSize + RecordSize));
     char block[RecordSize];
     while (data.size() <= MaxFileSize) {
         const qint64 got = device.read(block, RecordSize);
@@ -123,6 +129,8 @@ ReadStatus read(QIODevice &device, Contents &contents)
             break;
         data.append(block, got);
     }
+    if (bytes)
+        *bytes = data;
     if (data.size() > MaxFileSize)
         return ReadStatus::BadFormat;
     const qsizetype trailerSize = data.size() % RecordSize;
@@ -142,14 +150,14 @@ ReadStatus read(QIODevice &device, Contents &contents)
     return ReadStatus::Ok;
 }
 
-ReadStatus read(const QString &path, Contents &contents)
+ReadStatus read(const QString &path, Contents &contents, QByteArray *bytes)
 {
     QFile file(path);
     if (!atomicfile::isRegularFile(path) || !file.open(QIODevice::ReadOnly)) {
         contents.failedBlock = 1;
         return ReadStatus::ReadFailed;
     }
-    return read(file, contents);
+    return read(file, contents, bytes);
 }
 
 bool write(QIODevice &device, const std::vector<StudentRecord> &students, int count,

@@ -1,8 +1,8 @@
 // The crash-recovery journal of the score-entry window: every score typed but not yet
 // written to the score file is appended to a journal of this program's own beside it,
 // "<score file>.<computer>-<process>.journal" (several computers may type one grade), so
-// a crash, a power cut or a killed program loses nothing. The journal records the score file's size,
-// modification time and digest when it began: it applies only to that very file.
+// a crash, a power cut or a killed program loses nothing. The journal records the score file's
+// size, modification time and digest when it began: it applies only to that very file.
 #pragma once
 
 #include <QList>

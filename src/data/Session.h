@@ -68,11 +68,11 @@ struct Session
     // The score file whose contents Students holds (read or created last); a write goes
     // only there, so a failed open never lets another grade's sheet replace a file.
     QString SheetFile;
-    // Size, time and SHA-1 of that file when StudentsLoaded was read from it or written
+    // Size, time and bytes of that file when StudentsLoaded was read from it or written
     // to it: a save that finds the file otherwise knows another computer saved since.
     qint64 SheetSize = -1;
     qint64 SheetModified = -1;
-    QByteArray SheetDigest;
+    QByteArray SheetBytes;
     // Why the last open of a score file was refused (the message shown), or empty.
     QString OpenRefusal;
 

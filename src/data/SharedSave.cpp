@@ -7,7 +7,6 @@
 #include "platform/AtomicFile.h"
 #include "platform/Prompter.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
@@ -35,12 +34,12 @@ void remember(Session &session, const FileState &state)
 {
     session.SheetSize = state.size;
     session.SheetModified = state.modified;
-    session.SheetDigest = state.digest;
+    session.SheetBytes = state.bytes;
 }
 
 FileState seenBy(const Session &session)
 {
-    return FileState{session.SheetSize, session.SheetModified, session.SheetDigest};
+    return FileState{session.SheetSize, session.SheetModified, session.SheetBytes};
 }
 
 // A file another computer owns now is that owner's; one still unowned on disk keeps the
@@ -78,8 +77,20 @@ FileState stateOf(const QString &path)
     if (!atomicfile::read(path, scorefile::MaxFileSize, bytes))
         return {};
     const QFileInfo info(path);
-    return FileState{info.size(), info.lastModified().toMSecsSinceEpoch(),
-                     QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex()};
+    return FileState{info.size(), info.lastModified().toMSecsSinceEpoch(), bytes};
+}
+
+scorefile::ReadStatus readWithState(const QString &path, scorefile::Contents &contents,
+                                    FileState &state)
+{
+    // A save after this look gives other bytes, so the state can only seem changed.
+    const QFileInfo info(path);
+    const qint64 size = info.size();
+    const qint64 modified = info.lastModified().toMSecsSinceEpoch();
+    QByteArray bytes;
+    const scorefile::ReadStatus status = scorefile::read(path, contents, &bytes);
+    state = status == scorefile::ReadStatus::Ok ? FileState{size, modified, bytes} : FileState{};
+    return status;
 }
 
 Merge merge(const std::vector<StudentRecord> &base, const std::vector<StudentRecord> &mine,
@@ -158,9 +169,9 @@ SaveResult save(Session &session, Prompter &prompter, const ConflictChooser &cho
     }
     // Always merged against the file as it is now, even when it has not changed since
     // this program last looked: a conflict a refresh left undecided is asked here.
-    const FileState now = stateOf(path);
+    FileState now;
     scorefile::Contents theirs;
-    if (scorefile::read(path, theirs) != scorefile::ReadStatus::Ok) {
+    if (readWithState(path, theirs, now) != scorefile::ReadStatus::Ok) {
         prompter.message(
             QStringLiteral("成績ファイルを読み込めないため、保存できませんでした。\n") +
             QDir::toNativeSeparators(path));

@@ -6,6 +6,7 @@
 // is a conflict the teacher decides.
 #pragma once
 
+#include "data/ScoreFile.h"
 #include "data/StudentRecord.h"
 
 #include <QDateTime>
@@ -22,15 +23,21 @@ class Prompter;
 
 namespace sharedsave {
 
-// What identifies one state of a score file: its size, time and SHA-1.
+// What identifies one state of a score file: its size, time and very bytes. The bytes
+// (shared, never copied) compare faster than a digest of them could be made.
 struct FileState
 {
     qint64 size = -1;
     qint64 modified = -1;
-    QByteArray digest;
+    QByteArray bytes;
     bool operator==(const FileState &) const = default;
 };
 FileState stateOf(const QString &path);
+// The score file read once: its contents, and in `state` the state of exactly the bytes
+// decoded (size and time as they were just before), so no save of another computer can
+// come between the two unseen.
+scorefile::ReadStatus readWithState(const QString &path, scorefile::Contents &contents,
+                                    FileState &state);
 
 struct Conflict
 {

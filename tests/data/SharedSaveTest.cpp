@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using fixture::Grade;
@@ -159,6 +160,23 @@ TEST(SharedSave, RefreshShowsTheOthersScoresAndKeepsTheTyping)
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(t.onDisk(1, Eigo), 65);
     EXPECT_EQ(t.onDisk(2, Kokugo), 90);
+}
+
+TEST(SharedSave, ASaveOfTheSameSizeAndTimeIsStillSeenByTheOthers)
+{
+    TwoTeachers t;
+    const QDateTime seen = QFileInfo(t.first.path()).lastModified();
+    TwoTeachers::type(t.first.session, 1, Sugaku, 80);
+    ASSERT_EQ(sharedsave::save(t.first.session, t.first.prompter, refuseConflicts()),
+              SaveResult::Saved);
+    // Saved again within the same tick of a coarse clock: only the bytes differ.
+    QFile file(t.first.path());
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(seen, QFileDevice::FileModificationTime));
+    file.close();
+
+    EXPECT_TRUE(sharedsave::refresh(t.second));
+    EXPECT_EQ(t.second.Students[1].Score[1][Sugaku], 80);
 }
 
 TEST(SharedSave, ASaveWaitsForAnotherSaveAndSaysWhenItCannot)
