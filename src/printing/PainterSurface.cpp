@@ -113,8 +113,9 @@ void PainterSurface::setFont(const FontSpec &font)
         if (outlineBold)
             qfont.setBold(false);
         QFontMetrics metrics(qfont, m_painter.device());
+        const int ascent = metrics.ascent();
         m_current = &m_fonts.emplace_back(
-            MadeFont{font, std::move(qfont), std::move(metrics), outlineBold, {}});
+            MadeFont{font, std::move(qfont), std::move(metrics), ascent, outlineBold, {}});
     }
     m_painter.setFont(m_current->font);
     // A text colour that changed takes effect with the next text.
@@ -153,7 +154,7 @@ void PainterSurface::useLinePen()
 void PainterSurface::drawText(QPoint topLeft, const QString &text)
 {
     useTextPen();
-    const QPoint baseline(topLeft.x(), topLeft.y() + m_current->metrics.ascent());
+    const QPoint baseline(topLeft.x(), topLeft.y() + m_current->ascent);
     m_painter.drawText(baseline, text);
     if (m_current->outlineBold) {
         QPainterPath outline;

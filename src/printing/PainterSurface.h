@@ -49,6 +49,8 @@ private:
         FontSpec fontSpec;
         QFont font;
         QFontMetrics metrics;
+        // Asked of the metrics once: every ask looks the font engine up again.
+        int ascent = 0;
         bool outlineBold = false; // bold by an outline stroke: the font has no bold face
         // Widths of texts measured in this font: tables measure the same numbers, marks
         // and titles on every row and page, and shaping is most of a short text's cost.
