@@ -15,6 +15,17 @@ namespace {
 
 constexpr size_t MadeFontsKept = 64;
 constexpr qsizetype MeasuredTextsKept = 512;
+// Numbers and marks come again on every row and page; names seldom do, and kept they
+// would only crowd the others out.
+bool worthKeeping(const QString &text)
+{
+    constexpr qsizetype MarkLength = 2;
+    constexpr qsizetype NumberLength = 8;
+    if (text.size() <= MarkLength)
+        return true;
+    return text.size() <= NumberLength &&
+           std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
 
 Qt::PenStyle qtPenStyle(PenStyle style)
 {
@@ -114,8 +125,9 @@ void PainterSurface::setFont(const FontSpec &font)
             qfont.setBold(false);
         QFontMetrics metrics(qfont, m_painter.device());
         const int ascent = metrics.ascent();
+        const int height = metrics.height();
         m_current = &m_fonts.emplace_back(
-            MadeFont{font, std::move(qfont), std::move(metrics), ascent, outlineBold, {}});
+            MadeFont{font, std::move(qfont), std::move(metrics), ascent, height, outlineBold, {}});
     }
     m_painter.setFont(m_current->font);
     // A text colour that changed takes effect with the next text.
@@ -166,6 +178,8 @@ void PainterSurface::drawText(QPoint topLeft, const QString &text)
 
 QSize PainterSurface::textExtent(const QString &text) const
 {
+    if (!worthKeeping(text))
+        return {m_current->metrics.horizontalAdvance(text), m_current->height};
     QHash<QString, int> &widths = m_current->widths;
     auto known = widths.constFind(text);
     if (known == widths.cend()) {
@@ -173,7 +187,7 @@ QSize PainterSurface::textExtent(const QString &text) const
             widths.clear();
         known = widths.insert(text, m_current->metrics.horizontalAdvance(text));
     }
-    return {*known, m_current->metrics.height()};
+    return {*known, m_current->height};
 }
 
 QRect PainterSurface::measureWrappedText(const QRect &bounds, const QString &text) const

@@ -51,6 +51,7 @@ private:
         QFontMetrics metrics;
         // Asked of the metrics once: every ask looks the font engine up again.
         int ascent = 0;
+        int height = 0;
         bool outlineBold = false; // bold by an outline stroke: the font has no bold face
         // Widths of texts measured in this font: tables measure the same numbers, marks
         // and titles on every row and page, and shaping is most of a short text's cost.
