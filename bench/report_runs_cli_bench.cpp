@@ -4,7 +4,8 @@
 // a sample year of 700 students a grade (20 classes of 35) in a temporary folder, made
 // by karuten-cli's sample command.
 //
-// For each report, in turn so a busy machine slows all alike, the process's CPU time of
+// For each report, in turn so a busy machine slows all alike (the whole run and its
+// floor taking turns to go first), the process's CPU time of
 // - the whole run (whole_ms);
 // - what the run does before it draws: the grade opened, the settings and print.dat
 //   read, the statistics (the roster: its table filled) (before_drawing_ms);
@@ -308,15 +309,31 @@ void ReportRun(benchmark::State &state)
         year.dir.filePath(QStringLiteral("plain-") + report + QStringLiteral(".pdf"));
     const auto recording = recordingOf(report);
     std::vector<double> whole, before, plain, process, start;
-    for (auto _ : state) {
-        process.push_back(cliProcessMilliseconds(QStringList{QStringLiteral("print")} + args));
-        start.push_back(cliProcessMilliseconds({}, false));
+    const auto runWhole = [&] {
         whole.push_back(cpuTimeOf([&] {
             if (runPrint(args) != 0)
                 state.SkipWithError("karuten-cli print failed");
         }));
-        before.push_back(cpuTimeOf([&] { Prepared prepared(report); }));
+    };
+    const auto runPlain = [&] {
         plain.push_back(cpuTimeOf([&] { replay(*recording, plainPdf); }));
+    };
+    bool wholeFirst = true;
+    for (auto _ : state) {
+        process.push_back(cliProcessMilliseconds(QStringList{QStringLiteral("print")} + args));
+        start.push_back(cliProcessMilliseconds({}, false));
+        // The run just after the processes finds the caches cold: the whole run and
+        // its floor take that place in turns.
+        if (wholeFirst)
+            runWhole();
+        else
+            runPlain();
+        before.push_back(cpuTimeOf([&] { Prepared prepared(report); }));
+        if (wholeFirst)
+            runPlain();
+        else
+            runWhole();
+        wholeFirst = !wholeFirst;
     }
     const double wholeMs = median(whole), beforeMs = median(before);
     const double plainMs = median(plain);
@@ -334,7 +351,7 @@ void ReportRun(benchmark::State &state)
     state.counters["process_start_ms"] = median(start);
 }
 
-BENCHMARK(ReportRun)->DenseRange(0, 5)->Iterations(7)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReportRun)->DenseRange(0, 5)->Iterations(8)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
