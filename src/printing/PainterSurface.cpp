@@ -14,18 +14,6 @@ namespace printing {
 namespace {
 
 constexpr size_t MadeFontsKept = 64;
-constexpr qsizetype MeasuredTextsKept = 512;
-// Numbers and marks come again on every row and page; names seldom do, and kept they
-// would only crowd the others out.
-bool worthKeeping(const QString &text)
-{
-    constexpr qsizetype MarkLength = 2;
-    constexpr qsizetype NumberLength = 8;
-    if (text.size() <= MarkLength)
-        return true;
-    return text.size() <= NumberLength &&
-           std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
-}
 
 Qt::PenStyle qtPenStyle(PenStyle style)
 {
@@ -126,8 +114,9 @@ void PainterSurface::setFont(const FontSpec &font)
         QFontMetrics metrics(qfont, m_painter.device());
         const int ascent = metrics.ascent();
         const int height = metrics.height();
-        m_current = &m_fonts.emplace_back(
-            MadeFont{font, std::move(qfont), std::move(metrics), ascent, height, outlineBold, {}});
+        TextWidths widths(qfont, m_painter.device());
+        m_current = &m_fonts.emplace_back(MadeFont{font, std::move(qfont), std::move(metrics),
+                                                   ascent, height, outlineBold, std::move(widths)});
     }
     m_painter.setFont(m_current->font);
     // A text colour that changed takes effect with the next text.
@@ -178,16 +167,7 @@ void PainterSurface::drawText(QPoint topLeft, const QString &text)
 
 QSize PainterSurface::textExtent(const QString &text) const
 {
-    if (!worthKeeping(text))
-        return {m_current->metrics.horizontalAdvance(text), m_current->height};
-    QHash<QString, int> &widths = m_current->widths;
-    auto known = widths.constFind(text);
-    if (known == widths.cend()) {
-        if (widths.size() >= MeasuredTextsKept)
-            widths.clear();
-        known = widths.insert(text, m_current->metrics.horizontalAdvance(text));
-    }
-    return {*known, m_current->height};
+    return {m_current->widths.width(text), m_current->height};
 }
 
 QRect PainterSurface::measureWrappedText(const QRect &bounds, const QString &text) const

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "printing/DrawingSurface.h"
+#include "printing/TextWidths.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -53,9 +54,9 @@ private:
         int ascent = 0;
         int height = 0;
         bool outlineBold = false; // bold by an outline stroke: the font has no bold face
-        // Widths of texts measured in this font: tables measure the same numbers, marks
-        // and titles on every row and page, and shaping is most of a short text's cost.
-        mutable QHash<QString, int> widths;
+        // Tables measure a text to centre or align it and then draw it: most measures
+        // are answered without shaping the text twice.
+        mutable TextWidths widths;
     };
     // Text takes the font's colour, lines keep the pen's: the painter's pen changes
     // only when a text follows a line or a line a text, not around every text.
