@@ -10,6 +10,8 @@
 #include <iconv.h>
 #endif
 
+#include <QSysInfo>
+
 #include <algorithm>
 #include <vector>
 
@@ -59,9 +61,11 @@ qsizetype convert(const IconvHandle &handle, QByteArrayView in, QByteArray &out)
     return -1;
 }
 
+// Straight to QString's own UTF-16, in this machine's byte order: no UTF-8 between.
 const IconvHandle &decoder()
 {
-    static const IconvHandle handle("UTF-8", "CP932");
+    static const IconvHandle handle(
+        QSysInfo::ByteOrder == QSysInfo::LittleEndian ? "UTF-16LE" : "UTF-16BE", "CP932");
     return handle;
 }
 
@@ -75,15 +79,15 @@ const IconvHandle &encoder()
 
 static std::optional<QString> platformDecode(QByteArrayView bytes, QString *error)
 {
-    QByteArray utf8;
-    const qsizetype bad = convert(decoder(), bytes, utf8);
+    QByteArray utf16;
+    const qsizetype bad = convert(decoder(), bytes, utf16);
     if (bad >= 0) {
         if (error)
             *error = QStringLiteral("シフトJISとして読めないバイトがあります（%1バイト目）。")
                          .arg(bad + 1);
         return std::nullopt;
     }
-    return QString::fromUtf8(utf8);
+    return QString(reinterpret_cast<const QChar *>(utf16.constData()), utf16.size() / 2);
 }
 
 static std::optional<QByteArray> platformEncode(QStringView text, QString *error)
