@@ -115,6 +115,7 @@ ScoreEntryWindow::ScoreEntryWindow(Session &session, Prompter &prompter, QWidget
     connect(m_othersTimer, &QTimer::timeout, this, &ScoreEntryWindow::takeOthersScores);
     m_othersTimer->start();
     m_quietTimer = new QTimer(this);
+    m_quietTimer->setObjectName(QStringLiteral("quietSaveTimer"));
     m_quietTimer->setSingleShot(true);
     m_quietTimer->setInterval(QuietSaveInterval);
     connect(m_quietTimer, &QTimer::timeout, this, &ScoreEntryWindow::saveAfterQuiet);
@@ -242,7 +243,9 @@ void ScoreEntryWindow::takeOthersScores()
 void ScoreEntryWindow::saveAfterQuiet()
 {
     // A digit waiting for its second, or a dialog of this window open, is no quiet.
-    if (m_closed || m_entry.typingUnderWay() || QApplication::activeModalWidget() ||
+    // The window itself is modal: the main menu waits for it.
+    const QWidget *modal = QApplication::activeModalWidget();
+    if (m_closed || m_entry.typingUnderWay() || (modal && modal != this) ||
         m_entry.unsavedScores() == 0)
         return;
     m_entry.storeAndWrite();

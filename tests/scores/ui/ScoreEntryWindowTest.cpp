@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -45,11 +46,13 @@ struct Form : Grade
         writeFile(owner);
     }
 
-    // The sheet attributes set in the session reach the form through sheet.dat.
-    void open()
+    // The sheet attributes set in the session reach the form through sheet.dat. The
+    // main menu opens the form modal.
+    void open(Qt::WindowModality modality = Qt::NonModal)
     {
         WriteSheetData(session, prompter);
         form = std::make_unique<ScoreEntryWindow>(session, prompter);
+        form->setWindowModality(modality);
         form->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         view()->setFocus();
@@ -325,6 +328,29 @@ TEST(ScoreEntryWindow, ClosingSavesScoresAndGeometry)
     EXPECT_EQ(f.recordOnDisk(4).Score[1][5], 64);
     EXPECT_EQ(f.session.EntryHeight, f.form->height());
     EXPECT_TRUE(QFileInfo::exists(f.session.GradePath + u"sheet.dat"_qs));
+}
+
+TEST(ScoreEntryWindow, QuietSavesTheWindowOpenedModalButWaitsForItsOwnDialogs)
+{
+    Form f;
+    f.open(Qt::ApplicationModal);
+    auto *quiet = f.form->findChild<QTimer *>(u"quietSaveTimer"_qs);
+    ASSERT_NE(quiet, nullptr);
+    quiet->setInterval(1);
+    const std::int16_t stored = f.recordOnDisk(4).Score[1][5];
+    f.goTo(5, 4);
+    f.type("64");
+    QDialog question(f.form.get());
+    question.setModal(true);
+    question.show();
+    quiet->start();
+    QTest::qWait(20);
+    EXPECT_EQ(f.recordOnDisk(4).Score[1][5], stored) << "saved under an open question";
+
+    question.close();
+    quiet->start();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.recordOnDisk(4).Score[1][5] == 64; }));
+    EXPECT_EQ(f.form->entry().unsavedScores(), 0);
 }
 
 TEST(ScoreEntryWindow, GradeSwitchSavesAndOpensTheOtherGrade)
