@@ -36,9 +36,9 @@ TEST(TextWidths, EveryTextIsAsWideAsShaped)
     for (const QString &family : {QStringLiteral("ＭＳ ゴシック"), QStringLiteral("ＭＳ 明朝"),
                                   QStringLiteral("ＭＳ Ｐゴシック")}) {
         for (const int pixels : {11, 23, 50, 97}) {
-            printing::FontSpec spec{family};
-            spec.pixelHeight = pixels;
-            const QFont font = printing::toQFont(spec, writer.resolution());
+            printing::FontSpec wanted{family};
+            wanted.pixelHeight = pixels;
+            const QFont font = printing::toQFont(wanted, writer.resolution());
             TextWidths widths(font, &writer);
             const QFontMetrics shaped(font, &writer);
             for (int round = 0; round < 2; ++round) // measured, then known
