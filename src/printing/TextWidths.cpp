@@ -22,15 +22,15 @@ bool worthKeeping(const QString &text)
            std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
-// Kanji, kana, the ideographic space and punctuation, full-width letters and digits:
-// characters that neither combine with the one before nor join the one after. The
-// combining voiced marks and tone marks are left out.
+// Kanji, kana, the ideographic space and punctuation, full-width letters and digits,
+// and the ASCII digits: characters that neither combine with the one before nor join
+// the one after. The combining voiced marks and tone marks are left out.
 bool standsAlone(char16_t c)
 {
-    return (c >= 0x3000 && c <= 0x3029) || (c >= 0x3030 && c <= 0x3098) ||
-           (c >= 0x309B && c <= 0x30FF) || (c >= 0x3400 && c <= 0x4DBF) ||
-           (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
-           (c >= 0xFF01 && c <= 0xFF5E);
+    return (c >= u'0' && c <= u'9') || (c >= 0x3000 && c <= 0x3029) ||
+           (c >= 0x3030 && c <= 0x3098) || (c >= 0x309B && c <= 0x30FF) ||
+           (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) ||
+           (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF01 && c <= 0xFF5E);
 }
 
 } // namespace
@@ -46,18 +46,25 @@ TextWidths::TextWidths(const QFont &font, QPaintDevice *device)
 
 int TextWidths::width(const QString &text)
 {
-    if (!worthKeeping(text)) {
-        const qreal sum = addedUp(text);
-        // Shaping adds the same advances and rounds the sum as qRound() does.
-        return sum >= 0 ? qRound(sum) : m_metrics.horizontalAdvance(text);
+    const bool keep = worthKeeping(text);
+    if (keep) {
+        const auto known = m_kept.constFind(text);
+        if (known != m_kept.cend())
+            return *known;
     }
-    auto known = m_kept.constFind(text);
-    if (known == m_kept.cend()) {
+    // A roster numbers seven hundred students: more numbers than are kept, and each
+    // one as wide as its digits.
+    const qreal sum = addedUp(text);
+    // Shaping adds the same advances and rounds the sum as qRound() does.
+    if (sum >= 0)
+        return qRound(sum);
+    const int shaped = m_metrics.horizontalAdvance(text);
+    if (keep) {
         if (m_kept.size() >= TextsKept)
             m_kept.clear();
-        known = m_kept.insert(text, m_metrics.horizontalAdvance(text));
+        m_kept.insert(text, shaped);
     }
-    return *known;
+    return shaped;
 }
 
 qreal TextWidths::addedUp(const QString &text)

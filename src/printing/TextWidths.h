@@ -3,9 +3,9 @@
 // Tables and lists measure a text to centre or right-align it and then shape it again
 // to draw it; a roster does so for every name.
 // - Numbers and marks come again on every row and page: their widths are kept.
-// - A text of kanji, kana and full-width characters, in a font that places no glyph by
-//   its neighbours (no GPOS and no kern table), is as wide as its characters: the
-//   characters' widths are kept and added up.
+// - A text of kanji, kana, full-width characters and digits, in a font that places no
+//   glyph by its neighbours (no GPOS and no kern table), is as wide as its characters:
+//   the characters' widths are kept and added up.
 // Anything else is shaped.
 #pragma once
 

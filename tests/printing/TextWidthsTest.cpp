@@ -30,6 +30,10 @@ TEST(TextWidths, EveryTextIsAsWideAsShaped)
                                QStringLiteral("Smith John"),
                                QStringLiteral("山田 taro"),
                                QStringLiteral("67.5"),
+                               QStringLiteral("2035"),
+                               QStringLiteral("1234567890123"),
+                               QStringLiteral("第1学年　3組"),
+                               QStringLiteral("11"),
                                QStringLiteral("𠮷野　家"),
                                QStringLiteral("国語"),
                                QStringLiteral("")};
