@@ -13,7 +13,6 @@
 #include <QSysInfo>
 
 #include <algorithm>
-#include <vector>
 
 namespace cp932 {
 
@@ -39,25 +38,33 @@ private:
     iconv_t m_cd;
 };
 
-// Converts all of `in`; returns the offset of the first byte that could not be
-// converted, or -1 on success.
-qsizetype convert(const IconvHandle &handle, QByteArrayView in, QByteArray &out)
+// Converts all of `in` into `out`, a QByteArray or a QString that starts at the size
+// the result most likely has and grows if it needs more. Returns the offset of the
+// first byte that could not be converted, or -1 on success.
+template <class Text> qsizetype convert(const IconvHandle &handle, QByteArrayView in, Text &out)
 {
     if (!handle.valid())
         return 0;
+    constexpr size_t unit = sizeof(typename Text::value_type);
     iconv(handle.get(), nullptr, nullptr, nullptr, nullptr);
-    out.clear();
-    std::vector<char> buffer(static_cast<size_t>(in.size()) * 4 + 16);
     char *inPtr = const_cast<char *>(in.data());
     size_t inLeft = static_cast<size_t>(in.size());
+    size_t written = 0;
     while (inLeft > 0) {
-        char *outPtr = buffer.data();
-        size_t outLeft = buffer.size();
-        size_t rc = iconv(handle.get(), &inPtr, &inLeft, &outPtr, &outLeft);
-        out.append(buffer.data(), static_cast<qsizetype>(buffer.size() - outLeft));
-        if (rc == static_cast<size_t>(-1) && errno != E2BIG)
+        char *outPtr = reinterpret_cast<char *>(out.data()) + written;
+        size_t outLeft = static_cast<size_t>(out.size()) * unit - written;
+        const size_t rc = iconv(handle.get(), &inPtr, &inLeft, &outPtr, &outLeft);
+        written = static_cast<size_t>(outPtr - reinterpret_cast<char *>(out.data()));
+        if (rc != static_cast<size_t>(-1))
+            continue;
+        if (errno != E2BIG)
             return in.size() - static_cast<qsizetype>(inLeft);
+        out.resize(out.size() * 2 + 16);
     }
+    if (written == 0)
+        out = Text();
+    else
+        out.resize(static_cast<qsizetype>(written / unit));
     return -1;
 }
 
@@ -79,21 +86,23 @@ const IconvHandle &encoder()
 
 static std::optional<QString> platformDecode(QByteArrayView bytes, QString *error)
 {
-    QByteArray utf16;
-    const qsizetype bad = convert(decoder(), bytes, utf16);
+    // A character of code page 932, one byte or two, is one UTF-16 unit.
+    QString text(bytes.size(), Qt::Uninitialized);
+    const qsizetype bad = convert(decoder(), bytes, text);
     if (bad >= 0) {
         if (error)
             *error = QStringLiteral("シフトJISとして読めないバイトがあります（%1バイト目）。")
                          .arg(bad + 1);
         return std::nullopt;
     }
-    return QString(reinterpret_cast<const QChar *>(utf16.constData()), utf16.size() / 2);
+    return text;
 }
 
 static std::optional<QByteArray> platformEncode(QStringView text, QString *error)
 {
     const QByteArray utf8 = text.toUtf8();
-    QByteArray out;
+    // No character takes more bytes in code page 932 than in UTF-8.
+    QByteArray out(utf8.size(), Qt::Uninitialized);
     const qsizetype bad = convert(encoder(), utf8, out);
     if (bad >= 0) {
         if (error) {
