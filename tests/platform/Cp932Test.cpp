@@ -64,6 +64,12 @@ TEST(Cp932, BadBytesAreAnErrorNotACrash)
         EXPECT_FALSE(error.isEmpty());
         EXPECT_FALSE(cp932::toDisplay(bad).isEmpty());
     }
+    // The message names the first byte that cannot be read, counted from one.
+    QString error;
+    EXPECT_FALSE(cp932::decode(QByteArray("\x8E\x52\x93\x63\xFF", 5), &error).has_value());
+    EXPECT_TRUE(error.contains(QStringLiteral("5バイト目"))) << error.toStdString();
+    EXPECT_EQ(cp932::toDisplay(QByteArray("\x8E\x52\x93\x63\xFF", 5)).left(2),
+              QStringLiteral("山田"));
 }
 
 TEST(Cp932, UnencodableCharacterIsAnErrorNotAQuestionMark)
