@@ -89,18 +89,36 @@ DrawingSurface &PagedDeviceTarget::surface()
     return *m_surface;
 }
 
-PageRangeTarget::PageRangeTarget(PrintTarget &inner, int first, int last, Numbering numbering)
-    : m_inner(inner), m_scratch(std::make_unique<PictureTarget>()), m_first(first), m_last(last),
-      m_numbering(numbering)
+ScratchPagesTarget::ScratchPagesTarget(PrintTarget &inner)
+    : m_inner(inner), m_scratch(std::make_unique<PictureTarget>())
 {}
 
-PageRangeTarget::~PageRangeTarget() = default;
+ScratchPagesTarget::~ScratchPagesTarget() = default;
 
-void PageRangeTarget::setPageSetup(const PageSetup &setup)
+void ScratchPagesTarget::setPageSetup(const PageSetup &setup)
 {
     m_inner.setPageSetup(setup);
     m_scratch->setPageSetup(setup);
 }
+
+void ScratchPagesTarget::endScratch()
+{
+    if (m_scratchOpen)
+        m_scratch->endDocument();
+    m_scratchOpen = false;
+}
+
+void ScratchPagesTarget::abortDocument()
+{
+    endScratch();
+    if (m_innerOpen)
+        m_inner.abortDocument();
+    m_innerOpen = false;
+}
+
+PageRangeTarget::PageRangeTarget(PrintTarget &inner, int first, int last, Numbering numbering)
+    : ScratchPagesTarget(inner), m_first(first), m_last(last), m_numbering(numbering)
+{}
 
 bool PageRangeTarget::startPage()
 {
@@ -133,23 +151,11 @@ bool PageRangeTarget::newPage()
 
 bool PageRangeTarget::endDocument()
 {
-    if (m_scratchOpen)
-        m_scratch->endDocument();
-    m_scratchOpen = false;
+    endScratch();
     if (!m_innerOpen)
         return true;
     m_innerOpen = false;
     return m_inner.endDocument();
-}
-
-void PageRangeTarget::abortDocument()
-{
-    if (m_scratchOpen)
-        m_scratch->endDocument();
-    m_scratchOpen = false;
-    if (m_innerOpen)
-        m_inner.abortDocument();
-    m_innerOpen = false;
 }
 
 DrawingSurface &PageRangeTarget::surface()
@@ -183,20 +189,13 @@ bool PageCountingTarget::endDocument()
 }
 
 StoppableTarget::StoppableTarget(PrintTarget &inner, std::function<bool()> stopRequested)
-    : m_inner(inner), m_scratch(std::make_unique<PictureTarget>()),
-      m_stopRequested(std::move(stopRequested))
+    : ScratchPagesTarget(inner), m_stopRequested(std::move(stopRequested))
 {}
 
 StoppableTarget::~StoppableTarget()
 {
     if (m_innerOpen)
         m_inner.abortDocument();
-}
-
-void StoppableTarget::setPageSetup(const PageSetup &setup)
-{
-    m_inner.setPageSetup(setup);
-    m_scratch->setPageSetup(setup);
 }
 
 void StoppableTarget::stop()
@@ -234,9 +233,7 @@ bool StoppableTarget::newPage()
 
 bool StoppableTarget::endDocument()
 {
-    if (m_scratchOpen)
-        m_scratch->endDocument();
-    m_scratchOpen = false;
+    endScratch();
     if (!m_innerOpen)
         return m_stopped;
     m_innerOpen = false;
@@ -245,16 +242,6 @@ bool StoppableTarget::endDocument()
         return true;
     }
     return m_inner.endDocument();
-}
-
-void StoppableTarget::abortDocument()
-{
-    if (m_scratchOpen)
-        m_scratch->endDocument();
-    m_scratchOpen = false;
-    if (m_innerOpen)
-        m_inner.abortDocument();
-    m_innerOpen = false;
 }
 
 DrawingSurface &StoppableTarget::surface()

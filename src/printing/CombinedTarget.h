@@ -79,28 +79,47 @@ private:
     std::unique_ptr<PainterSurface> m_surface;
 };
 
+// A decorator that passes some pages to `inner` and draws the others into a scratch
+// page that is thrown away, so a report draws every page the same way wherever it goes.
+class ScratchPagesTarget : public PrintTarget
+{
+public:
+    explicit ScratchPagesTarget(PrintTarget &inner);
+    ~ScratchPagesTarget() override;
+
+    PageSetup pageSetup() const override { return m_inner.pageSetup(); }
+    void setPageSetup(const PageSetup &setup) override;
+    void abortDocument() override;
+    QString errorString() const override { return m_inner.errorString(); }
+
+protected:
+    // Ends the scratch document, if one is open.
+    void endScratch();
+
+    PrintTarget &m_inner;
+    std::unique_ptr<PrintTarget> m_scratch;
+    QString m_title;
+    bool m_innerOpen = false;
+    bool m_scratchOpen = false;
+};
+
 // Passes pages first..last (1-based) to `inner` and draws the others into a scratch
 // page that is thrown away: the page range of the print dialog. A document with no
 // page in the range never reaches `inner`. Pages are numbered from 1 in each document
 // (one document's print), or on through the documents of a run as its preview shows
 // them. A report takes the surface again after each new page: out of the range it is
 // the scratch page's.
-class PageRangeTarget : public PrintTarget
+class PageRangeTarget : public ScratchPagesTarget
 {
 public:
     enum class Numbering { EachDocument, AcrossDocuments };
 
     PageRangeTarget(PrintTarget &inner, int first, int last,
                     Numbering numbering = Numbering::EachDocument);
-    ~PageRangeTarget() override;
 
-    PageSetup pageSetup() const override { return m_inner.pageSetup(); }
-    void setPageSetup(const PageSetup &setup) override;
     bool beginDocument(const QString &title) override;
     bool newPage() override;
     bool endDocument() override;
-    void abortDocument() override;
-    QString errorString() const override { return m_inner.errorString(); }
     DrawingSurface &surface() override;
 
     // The number of the last page begun; the next page is numbered one more. A run
@@ -112,15 +131,10 @@ private:
     bool inRange() const { return m_page >= m_first && m_page <= m_last; }
     bool startPage();
 
-    PrintTarget &m_inner;
-    std::unique_ptr<PrintTarget> m_scratch;
     int m_first;
     int m_last;
     Numbering m_numbering;
     int m_page = 0;
-    bool m_innerOpen = false;
-    bool m_scratchOpen = false;
-    QString m_title;
 };
 
 // Counts the pages that pass through to `inner` and reports after each one, so a long
@@ -150,20 +164,16 @@ private:
 // that is thrown away, and the document is aborted on `inner` when it ends (a PDF is
 // not written, a printer job cancelled where the spooler allows). endDocument() then
 // succeeds, so the report ends quietly; the run asks stopped() and says so.
-class StoppableTarget : public PrintTarget
+class StoppableTarget : public ScratchPagesTarget
 {
 public:
     StoppableTarget(PrintTarget &inner, std::function<bool()> stopRequested);
     ~StoppableTarget() override;
 
-    PageSetup pageSetup() const override { return m_inner.pageSetup(); }
-    void setPageSetup(const PageSetup &setup) override;
     bool beginDocument(const QString &title) override;
     // False once the run stops.
     bool newPage() override;
     bool endDocument() override;
-    void abortDocument() override;
-    QString errorString() const override { return m_inner.errorString(); }
     DrawingSurface &surface() override;
 
     bool stopped() const { return m_stopped; }
@@ -171,12 +181,7 @@ public:
 private:
     void stop();
 
-    PrintTarget &m_inner;
-    std::unique_ptr<PrintTarget> m_scratch;
     std::function<bool()> m_stopRequested;
-    QString m_title;
-    bool m_innerOpen = false;
-    bool m_scratchOpen = false;
     bool m_stopped = false;
 };
 
