@@ -45,6 +45,22 @@ QString cupsQueue()
     return printing::PrinterSelection::installedPrinters().contains(queue) ? queue : QString();
 }
 
+// The cover and the grade list, of classes 1 and 2.
+void chooseCoverAndGradeListOfTwoClasses(ReportDialog &dialog)
+{
+    for (QCheckBox *box : dialog.reportBoxes)
+        box->setChecked(false);
+    dialog.reportBoxes[static_cast<size_t>(ReportKind::Cover)]->setChecked(true);
+    dialog.reportBoxes[static_cast<size_t>(ReportKind::GradeList)]->setChecked(true);
+    dialog.pages->setCurrentIndex(ReportDialog::ClassesTab);
+    // A grade without a choice of its own starts with every class chosen: two only.
+    for (QCheckBox *box : dialog.classBoxes)
+        box->setChecked(false);
+    dialog.classBoxes[0]->setChecked(true);
+    dialog.classBoxes[1]->setChecked(true);
+    dialog.pages->setCurrentIndex(ReportDialog::SettingsTab);
+}
+
 // The page counts of the next `jobs` jobs, each as it arrives.
 QList<int> arrivingPageCounts(int jobs, QStringList before)
 {
@@ -77,17 +93,7 @@ TEST(ReportDialogCups, CoverAndGradeListArriveAsTwoJobs)
     session.PrinterName = queue;
     ScriptedPrompter prompter;
     ReportDialog dialog(session, prompter, QStringLiteral("１学期 中間"));
-    for (QCheckBox *box : dialog.reportBoxes)
-        box->setChecked(false);
-    dialog.reportBoxes[static_cast<size_t>(ReportKind::Cover)]->setChecked(true);
-    dialog.reportBoxes[static_cast<size_t>(ReportKind::GradeList)]->setChecked(true);
-    dialog.pages->setCurrentIndex(ReportDialog::ClassesTab);
-    // A grade without a choice of its own starts with every class chosen: two only.
-    for (QCheckBox *box : dialog.classBoxes)
-        box->setChecked(false);
-    dialog.classBoxes[0]->setChecked(true);
-    dialog.classBoxes[1]->setChecked(true);
-    dialog.pages->setCurrentIndex(ReportDialog::SettingsTab);
+    chooseCoverAndGradeListOfTwoClasses(dialog);
 
     const QString folder = cupspdf::outputFolder();
     QStringList before = cupspdf::pdfFiles(folder);
@@ -123,16 +129,7 @@ TEST(ReportDialogCups, APageRangeAppliesToEachCopy)
     session.PrinterName = queue;
     ScriptedPrompter prompter;
     ReportDialog dialog(session, prompter, QStringLiteral("１学期 中間"));
-    for (QCheckBox *box : dialog.reportBoxes)
-        box->setChecked(false);
-    dialog.reportBoxes[static_cast<size_t>(ReportKind::Cover)]->setChecked(true);
-    dialog.reportBoxes[static_cast<size_t>(ReportKind::GradeList)]->setChecked(true);
-    dialog.pages->setCurrentIndex(ReportDialog::ClassesTab);
-    for (QCheckBox *box : dialog.classBoxes)
-        box->setChecked(false);
-    dialog.classBoxes[0]->setChecked(true);
-    dialog.classBoxes[1]->setChecked(true);
-    dialog.pages->setCurrentIndex(ReportDialog::SettingsTab);
+    chooseCoverAndGradeListOfTwoClasses(dialog);
 
     int offered = 0;
     whenModal<QPrintDialog>([&](QPrintDialog *print) {
