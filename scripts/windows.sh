@@ -145,20 +145,27 @@ build_qt() {
   rm -rf "$build"
 }
 
+# A CMake project built for Windows in a scratch folder and installed into a prefix:
+# install_for_windows SOURCE BUILD PREFIX [CMAKE OPTION...]
+install_for_windows() {
+  local source=$1 build=$2 prefix=$3
+  shift 3
+  rm -rf "$build"
+  cmake -S "$source" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" "$@" >/dev/null
+  cmake --build "$build" -j "$jobs" >/dev/null
+  cmake --install "$build" >/dev/null
+  rm -rf "$build"
+}
+
 # GoogleTest for the Windows test programs, from Debian's googletest source.
 build_gtest() {
   if [[ -f $gtest_prefix/lib/cmake/GTest/GTestConfig.cmake ]]; then
     echo "Reusing GoogleTest for Windows in $gtest_prefix"
     return
   fi
-  local build=$cache/karuten-windows-gtest-build
-  rm -rf "$build"
-  cmake -S /usr/src/googletest -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$gtest_prefix" -DBUILD_GMOCK=ON \
-    >/dev/null
-  cmake --build "$build" -j "$jobs" >/dev/null
-  cmake --install "$build" >/dev/null
-  rm -rf "$build"
+  install_for_windows /usr/src/googletest "$cache/karuten-windows-gtest-build" "$gtest_prefix" \
+    -DBUILD_GMOCK=ON
 }
 
 # libxlsxwriter for the Excel export, from Debian's source, linked statically; it writes
@@ -170,14 +177,8 @@ build_xlsxwriter() {
   fi
   local source=$cache/karuten-windows-src/libxlsxwriter
   debian_source libxlsxwriter "" "$source"
-  local build=$cache/karuten-windows-xlsxwriter-build
-  rm -rf "$build"
-  cmake -S "$source" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$xlsx_prefix" -DBUILD_SHARED_LIBS=OFF \
-    >/dev/null
-  cmake --build "$build" -j "$jobs" >/dev/null
-  cmake --install "$build" >/dev/null
-  rm -rf "$build"
+  install_for_windows "$source" "$cache/karuten-windows-xlsxwriter-build" "$xlsx_prefix" \
+    -DBUILD_SHARED_LIBS=OFF
 }
 
 build_programs() {
