@@ -80,18 +80,28 @@ QList<int> arrivingPageCounts(int jobs, QStringList before)
     return counts;
 }
 
-TEST(ReportDialogCups, CoverAndGradeListArriveAsTwoJobs)
+// A sample grade whose printer is the cups-pdf queue; every test is skipped, with the
+// reason, where there is none.
+class ReportDialogCups : public ::testing::Test
 {
-    const QString queue = cupsQueue();
-    if (queue.isEmpty())
-        GTEST_SKIP() << "no cups-pdf queue that Qt lists: "
-                     << cupspdf::whyNotAvailable().toStdString();
+protected:
+    void SetUp() override
+    {
+        const QString queue = cupsQueue();
+        if (queue.isEmpty())
+            GTEST_SKIP() << "no cups-pdf queue that Qt lists: "
+                         << cupspdf::whyNotAvailable().toStdString();
+        session.DataPath = dir.slashed();
+        session.PrinterName = queue;
+    }
 
     TempDir dir;
     Session session = SampleGradeSession(SampleGradeShape{});
-    session.DataPath = dir.slashed();
-    session.PrinterName = queue;
     ScriptedPrompter prompter;
+};
+
+TEST_F(ReportDialogCups, CoverAndGradeListArriveAsTwoJobs)
+{
     ReportDialog dialog(session, prompter, QStringLiteral("１学期 中間"));
     chooseCoverAndGradeListOfTwoClasses(dialog);
 
@@ -100,7 +110,7 @@ TEST(ReportDialogCups, CoverAndGradeListArriveAsTwoJobs)
     whenModal<QPrintDialog>([](QPrintDialog *print) { print->accept(); });
     dialog.printButton->click();
     EXPECT_EQ(prompter.messages, QStringList{A4PaperMessage()});
-    EXPECT_EQ(printing::CurrentPrinter().printerName(), queue);
+    EXPECT_EQ(printing::CurrentPrinter().printerName(), session.PrinterName);
 
     QList<int> pageCounts;
     for (int job = 0; job < 2; ++job) {
@@ -116,18 +126,8 @@ TEST(ReportDialogCups, CoverAndGradeListArriveAsTwoJobs)
 }
 
 // Pages 2-3 of two copies: the grade list's two pages once for each copy, and no cover.
-TEST(ReportDialogCups, APageRangeAppliesToEachCopy)
+TEST_F(ReportDialogCups, APageRangeAppliesToEachCopy)
 {
-    const QString queue = cupsQueue();
-    if (queue.isEmpty())
-        GTEST_SKIP() << "no cups-pdf queue that Qt lists: "
-                     << cupspdf::whyNotAvailable().toStdString();
-
-    TempDir dir;
-    Session session = SampleGradeSession(SampleGradeShape{});
-    session.DataPath = dir.slashed();
-    session.PrinterName = queue;
-    ScriptedPrompter prompter;
     ReportDialog dialog(session, prompter, QStringLiteral("１学期 中間"));
     chooseCoverAndGradeListOfTwoClasses(dialog);
 
@@ -163,18 +163,8 @@ TEST(ReportDialogCups, APageRangeAppliesToEachCopy)
 
 // 中止 after the first page of a class list: no second page is begun. CUPS cannot
 // cancel a job through Qt, so the page already drawn arrives alone.
-TEST(ReportDialogCups, AbortAfterAPageBeginsNoOther)
+TEST_F(ReportDialogCups, AbortAfterAPageBeginsNoOther)
 {
-    const QString queue = cupsQueue();
-    if (queue.isEmpty())
-        GTEST_SKIP() << "no cups-pdf queue that Qt lists: "
-                     << cupspdf::whyNotAvailable().toStdString();
-
-    TempDir dir;
-    Session session = SampleGradeSession(SampleGradeShape{});
-    session.DataPath = dir.slashed();
-    session.PrinterName = queue;
-    ScriptedPrompter prompter;
     ReportDialog dialog(session, prompter, QStringLiteral("１学期 中間"));
     for (QCheckBox *box : dialog.reportBoxes)
         box->setChecked(false);
