@@ -9,7 +9,7 @@
 namespace printing {
 
 OneDocumentTarget::OneDocumentTarget(PrintTarget &inner, const QString &title)
-    : m_inner(inner), m_title(title)
+    : ForwardingTarget(inner), m_title(title)
 {}
 
 bool OneDocumentTarget::beginDocument(const QString &)
@@ -90,7 +90,7 @@ DrawingSurface &PagedDeviceTarget::surface()
 }
 
 ScratchPagesTarget::ScratchPagesTarget(PrintTarget &inner)
-    : m_inner(inner), m_scratch(std::make_unique<PictureTarget>())
+    : ForwardingTarget(inner), m_scratch(std::make_unique<PictureTarget>())
 {}
 
 ScratchPagesTarget::~ScratchPagesTarget() = default;
@@ -164,13 +164,8 @@ DrawingSurface &PageRangeTarget::surface()
 }
 
 PageCountingTarget::PageCountingTarget(PrintTarget &inner, std::function<void(int)> pageDone)
-    : m_inner(inner), m_pageDone(std::move(pageDone))
+    : ForwardingTarget(inner), m_pageDone(std::move(pageDone))
 {}
-
-bool PageCountingTarget::beginDocument(const QString &title)
-{
-    return m_inner.beginDocument(title);
-}
 
 bool PageCountingTarget::newPage()
 {

@@ -25,31 +25,46 @@ struct PageRange
     bool operator==(const PageRange &) const = default;
 };
 
+// Passes every call to `inner`: the base of the targets below, each of which changes
+// only what it is for.
+class ForwardingTarget : public PrintTarget
+{
+public:
+    explicit ForwardingTarget(PrintTarget &inner) : m_inner(inner) {}
+
+    PageSetup pageSetup() const override { return m_inner.pageSetup(); }
+    void setPageSetup(const PageSetup &setup) override { m_inner.setPageSetup(setup); }
+    bool beginDocument(const QString &title) override { return m_inner.beginDocument(title); }
+    bool newPage() override { return m_inner.newPage(); }
+    bool endDocument() override { return m_inner.endDocument(); }
+    void abortDocument() override { m_inner.abortDocument(); }
+    QString errorString() const override { return m_inner.errorString(); }
+    DrawingSurface &surface() override { return m_inner.surface(); }
+
+protected:
+    PrintTarget &m_inner;
+};
+
 // Every document begun here becomes pages of one document of `inner`: the first
 // beginDocument() begins it, later ones start a new page, and finish() ends it. Each
 // document keeps its own paper and orientation: `inner` takes the page setup of the
 // next document for the page that document starts.
-class OneDocumentTarget : public PrintTarget
+class OneDocumentTarget : public ForwardingTarget
 {
 public:
     OneDocumentTarget(PrintTarget &inner, const QString &title);
 
-    PageSetup pageSetup() const override { return m_inner.pageSetup(); }
-    void setPageSetup(const PageSetup &setup) override { m_inner.setPageSetup(setup); }
     bool beginDocument(const QString &title) override;
     bool newPage() override;
     bool endDocument() override { return m_open; }
     // Aborts the joined document: a stopped run keeps no part of it.
     void abortDocument() override;
-    QString errorString() const override { return m_inner.errorString(); }
-    DrawingSurface &surface() override { return m_inner.surface(); }
 
     // Ends the joined document; true also when nothing was printed.
     bool finish();
     int pageCount() const { return m_pages; }
 
 private:
-    PrintTarget &m_inner;
     QString m_title;
     bool m_open = false;
     int m_pages = 0;
@@ -81,22 +96,19 @@ private:
 
 // A decorator that passes some pages to `inner` and draws the others into a scratch
 // page that is thrown away, so a report draws every page the same way wherever it goes.
-class ScratchPagesTarget : public PrintTarget
+class ScratchPagesTarget : public ForwardingTarget
 {
 public:
     explicit ScratchPagesTarget(PrintTarget &inner);
     ~ScratchPagesTarget() override;
 
-    PageSetup pageSetup() const override { return m_inner.pageSetup(); }
     void setPageSetup(const PageSetup &setup) override;
     void abortDocument() override;
-    QString errorString() const override { return m_inner.errorString(); }
 
 protected:
     // Ends the scratch document, if one is open.
     void endScratch();
 
-    PrintTarget &m_inner;
     std::unique_ptr<PrintTarget> m_scratch;
     QString m_title;
     bool m_innerOpen = false;
@@ -139,22 +151,15 @@ private:
 
 // Counts the pages that pass through to `inner` and reports after each one, so a long
 // run can show its progress and let the window breathe.
-class PageCountingTarget : public PrintTarget
+class PageCountingTarget : public ForwardingTarget
 {
 public:
     PageCountingTarget(PrintTarget &inner, std::function<void(int pagesDone)> pageDone);
 
-    PageSetup pageSetup() const override { return m_inner.pageSetup(); }
-    void setPageSetup(const PageSetup &setup) override { m_inner.setPageSetup(setup); }
-    bool beginDocument(const QString &title) override;
     bool newPage() override;
     bool endDocument() override;
-    void abortDocument() override { m_inner.abortDocument(); }
-    QString errorString() const override { return m_inner.errorString(); }
-    DrawingSurface &surface() override { return m_inner.surface(); }
 
 private:
-    PrintTarget &m_inner;
     std::function<void(int)> m_pageDone;
     int m_pages = 0;
 };

@@ -66,31 +66,23 @@ private:
 // Shows the paper message of the run just before the first document that reaches the
 // printer after it: a message is worth showing only when paper of its kind prints, and
 // a page range may leave every page of that paper out.
-class PaperMessageTarget : public PrintTarget
+class PaperMessageTarget : public printing::ForwardingTarget
 {
 public:
     PaperMessageTarget(PrintTarget &inner, Prompter &prompter)
-        : m_inner(inner), m_prompter(prompter)
+        : ForwardingTarget(inner), m_prompter(prompter)
     {}
 
     void setPendingMessage(const QString &message) { m_message = message; }
 
-    printing::PageSetup pageSetup() const override { return m_inner.pageSetup(); }
-    void setPageSetup(const printing::PageSetup &setup) override { m_inner.setPageSetup(setup); }
     bool beginDocument(const QString &title) override
     {
         if (!m_message.isEmpty())
             m_prompter.message(std::exchange(m_message, QString()));
         return m_inner.beginDocument(title);
     }
-    bool newPage() override { return m_inner.newPage(); }
-    bool endDocument() override { return m_inner.endDocument(); }
-    void abortDocument() override { m_inner.abortDocument(); }
-    QString errorString() const override { return m_inner.errorString(); }
-    printing::DrawingSurface &surface() override { return m_inner.surface(); }
 
 private:
-    PrintTarget &m_inner;
     Prompter &m_prompter;
     QString m_message;
 };
