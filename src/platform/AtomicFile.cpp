@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QStorageInfo>
 
 #include <cerrno>
 
@@ -22,6 +23,8 @@
 namespace atomicfile {
 
 namespace {
+
+const QString FullDisk = QStringLiteral("ディスクがいっぱいです。");
 
 constexpr qint64 LeftoverAgeSeconds = 60 * 60;
 
@@ -64,7 +67,7 @@ bool syncToDisk(QFile &file, QString *error)
 {
     if (!file.flush()) {
         if (error)
-            *error = describeFailure(file.errorString());
+            *error = describeWriteFailure(file);
         return false;
     }
 #ifdef Q_OS_WIN
@@ -114,7 +117,10 @@ bool sameSystemError(const QString &text, int code)
 
 } // namespace
 
-QString describeFailure(const QString &systemError)
+namespace {
+
+// A full disk, a read-only disk and a refused permission, named; nothing for another error.
+QString namedFailure(const QString &systemError)
 {
 #ifdef Q_OS_WIN
     const int full[] = {ERROR_DISK_FULL, ERROR_HANDLE_DISK_FULL};
@@ -127,14 +133,45 @@ QString describeFailure(const QString &systemError)
 #endif
     for (int code : full)
         if (sameSystemError(systemError, code))
-            return QStringLiteral("ディスクがいっぱいです。");
+            return FullDisk;
     for (int code : readOnly)
         if (sameSystemError(systemError, code))
             return QStringLiteral("ディスクが読み取り専用です。");
     for (int code : refused)
         if (sameSystemError(systemError, code))
             return QStringLiteral("書き込みが許可されていません。");
+    return {};
+}
+
+// Less than this free after a write stopped short: the disk is full (what is left is
+// the file system's own).
+constexpr qint64 NoRoomLeft = 64 * 1024;
+
+bool noRoomLeftBeside(const QString &path)
+{
+    const QStorageInfo disk(QFileInfo(path).absolutePath());
+    return disk.isValid() && disk.bytesAvailable() >= 0 && disk.bytesAvailable() < NoRoomLeft;
+}
+
+QString unnamedFailure(const QString &systemError)
+{
     return QStringLiteral("書き込みに失敗しました（%1）。").arg(systemError);
+}
+
+} // namespace
+
+QString describeFailure(const QString &systemError)
+{
+    const QString named = namedFailure(systemError);
+    return named.isEmpty() ? unnamedFailure(systemError) : named;
+}
+
+QString describeWriteFailure(const QFileDevice &file)
+{
+    const QString systemError = file.errorString();
+    if (const QString named = namedFailure(systemError); !named.isEmpty())
+        return named;
+    return noRoomLeftBeside(file.fileName()) ? FullDisk : unnamedFailure(systemError);
 }
 
 QString failureMessage(const QString &headline, const QString &path, const QString &reason)
@@ -236,13 +273,13 @@ bool write(const QString &path, const std::function<bool(QIODevice &)> &writer, 
         return false;
     };
     if (!writer(file) || file.error() != QFileDevice::NoError)
-        return fail(describeFailure(file.errorString()));
+        return fail(describeWriteFailure(file));
     QString reason;
     if (!syncToDisk(file, &reason))
         return fail(reason);
     file.close();
     if (file.error() != QFileDevice::NoError)
-        return fail(describeFailure(file.errorString()));
+        return fail(describeWriteFailure(file));
     if (!replace(file.fileName(), target.absoluteFilePath(), &reason)) {
         file.remove();
         if (error)

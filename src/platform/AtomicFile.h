@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFileDevice>
 #include <QIODevice>
 #include <QString>
 #include <functional>
@@ -50,6 +51,10 @@ int removeLeftovers(const QString &folder);
 // The words for a failed write whose system error text is `systemError`: a full disk, a
 // read-only disk and a refused permission are named as such.
 QString describeFailure(const QString &systemError);
+// The words for a failed write to `file`, asked while what it wrote is still on the
+// disk. A write that the disk took only part of leaves Qt without a system error: a
+// disk left with no room is then named as full.
+QString describeWriteFailure(const QFileDevice &file);
 
 // What a teacher is shown of a failed write: the program's own headline, the file, and
 // why ("ディスクがいっぱいです。"), each on a line of its own.

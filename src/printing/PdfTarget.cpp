@@ -2,10 +2,31 @@
 #include "printing/Fonts.h"
 #include "printing/PainterSurface.h"
 
+#include "platform/AtomicFile.h"
+
+#include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSaveFile>
 
 namespace printing {
+
+namespace {
+
+// QSaveFile refuses an existing file it may not replace in words of its own, before the
+// system is asked: the folder and the file are asked here to name the reason.
+QString whyNotOpened(const QString &path, const QString &saveFileError)
+{
+    QString reason;
+    if (!atomicfile::folderWritable(QFileInfo(path).absolutePath(), &reason))
+        return reason;
+    const QFileInfo existing(path);
+    if (existing.exists() && !existing.isWritable())
+        return QStringLiteral("書き込みが許可されていません。");
+    return atomicfile::describeFailure(saveFileError);
+}
+
+} // namespace
 
 PdfTarget::PdfTarget(const QString &path, int resolution) : m_path(path), m_resolution(resolution)
 {}
@@ -36,7 +57,7 @@ bool PdfTarget::beginDocument(const QString &title)
     // many calls, and only endDocument() knows that it is whole.
     m_file = std::make_unique<QSaveFile>(m_path);
     if (!m_file->open(QIODevice::WriteOnly)) {
-        m_error = m_file->errorString();
+        m_error = whyNotOpened(m_path, m_file->errorString());
         m_file.reset();
         return false;
     }
@@ -81,10 +102,14 @@ bool PdfTarget::endDocument()
     m_painter.reset();
     m_writer.reset();
     // QSaveFile::commit() does not report a failed flush of what is still buffered
-    // (the whole of a small document): flush first and check it.
-    const bool ok = m_file->error() == QFileDevice::NoError && m_file->flush() && m_file->commit();
-    if (!ok)
-        m_error = m_file->errorString();
+    // (the whole of a small document): flush first and check it. Why a write failed is
+    // asked before the commit throws the written part away.
+    const bool written = m_file->error() == QFileDevice::NoError && m_file->flush();
+    if (!written)
+        m_error = atomicfile::describeWriteFailure(*m_file);
+    const bool ok = written && m_file->commit();
+    if (written && !ok)
+        m_error = atomicfile::describeFailure(m_file->errorString());
     m_file.reset();
     return ok;
 }

@@ -37,6 +37,8 @@ public:
     bool endDocument() override;
     // Nothing is written: an old file of that name stays as it was.
     void abortDocument() override { discard(); }
+    // Why the document could not be begun or written, in a teacher's words ("ディスクが
+    // いっぱいです。").
     QString errorString() const override { return m_error; }
     DrawingSurface &surface() override;
 

@@ -125,6 +125,21 @@ TEST(AtomicFile, AWriterOrDeviceThatFailsKeepsTheOldFile)
     expectOldFileKept(dir.path(), QStringLiteral("sheet.dat"), "old");
 }
 
+// A score file larger than the room left: the disk takes part of it and the system
+// says nothing more to Qt. It is still a full disk, and named so.
+TEST(AtomicFile, AFileLargerThanTheRoomLeftIsNamedAFullDisk)
+{
+    TinyDisk disk(64);
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.whyNot().toStdString();
+    const QString path = disk.path(QStringLiteral("score.dat"));
+    ASSERT_TRUE(atomicfile::write(path, QByteArray(1000, 'o')));
+    QString error;
+    EXPECT_FALSE(atomicfile::write(path, QByteArray(400 * 1024, 'n'), &error));
+    EXPECT_EQ(error, QStringLiteral("ディスクがいっぱいです。"));
+    expectOldFileKept(disk.path(), QStringLiteral("score.dat"), QByteArray(1000, 'o'));
+}
+
 TEST(AtomicFile, FullAndReadOnlyDisksKeepTheOldFileAndSaySo)
 {
     TinyDisk disk(64);

@@ -10,6 +10,7 @@
 #include "support/Processes.h"
 #include "support/TempDir.h"
 
+#include <QFile>
 #include <QFontInfo>
 #include <QImage>
 #include <QPainter>
@@ -178,6 +179,45 @@ TEST(Surface, APdfThatMeetsAFullDiskAtItsEndFailsAndKeepsTheOldFile)
     }
     EXPECT_FALSE(pdf.errorString().isEmpty());
     EXPECT_EQ(dir.read(QStringLiteral("list.pdf")), "old report");
+}
+
+// A report written onto a disk that fills up, or turns read-only, says so in a
+// teacher's words and leaves the old PDF as it was.
+TEST(Surface, APdfOnAFullOrReadOnlyDiskSaysWhyAndKeepsTheOldFile)
+{
+    TinyDisk disk(64);
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.whyNot().toStdString();
+    const QString path = disk.path(QStringLiteral("list.pdf"));
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly) && old.write("old report") == 10);
+    }
+    PdfTarget pdf(path);
+    // A disk filled by something else, and a document larger than the room left: the
+    // disk takes part of it and the system says nothing more to Qt.
+    for (const bool filledBefore : {true, false}) {
+        SCOPED_TRACE(filledBefore ? "filled before" : "larger than the room left");
+        if (filledBefore)
+            disk.fill();
+        ASSERT_TRUE(pdf.beginDocument(QStringLiteral("t")));
+        for (int page = 0; page < 200; ++page) {
+            if (page > 0)
+                pdf.newPage();
+            pdf.surface().drawText({0, 0}, QStringLiteral("山田　太郎 %1").arg(page));
+        }
+        EXPECT_FALSE(pdf.endDocument());
+        EXPECT_EQ(pdf.errorString(), QStringLiteral("ディスクがいっぱいです。"));
+        disk.unfill();
+    }
+
+    ASSERT_TRUE(disk.setReadOnly(true));
+    EXPECT_FALSE(pdf.beginDocument(QStringLiteral("t")));
+    EXPECT_EQ(pdf.errorString(), QStringLiteral("ディスクが読み取り専用です。"));
+    ASSERT_TRUE(disk.setReadOnly(false));
+    QFile kept(path);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "old report");
 }
 
 } // namespace
